@@ -1,0 +1,4 @@
+// Declarations of the resources calls of the Windows API subset (see win32.h).
+#pragma once
+
+#include "api/types.h"

@@ -1,0 +1,3 @@
+#include "diag/log_switch.h"
+
+const bool g_bLoggingOn = VELLUMORA_LOGGING_ON;

@@ -1,0 +1,39 @@
+#include "diag/log.h"
+
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+#include "win32.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+TEST(LogMessage, AppendsTimeStampedFormattedLines)
+{
+    TempFolder folder;
+    const auto before = static_cast<std::int32_t>(timeGetTime()) / 100;
+    EXPECT_EQ(LogMessage("PlayMIDI BattleMode %i", 0), 1);
+    EXPECT_EQ(LogMessage("WM_Create %s", ""), 1);
+    const auto after = static_cast<std::int32_t>(timeGetTime()) / 100;
+
+    const std::string text = folder.ReadFile("log.txt");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match,
+                                 std::regex("(-?[0-9]+):  PlayMIDI BattleMode 0\n(-?[0-9]+):  WM_Create \n")))
+        << text;
+    const int stamp = std::stoi(match[1]);
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{"PlayMIDI BattleMode 0", "WM_Create "}));
+}
+
+TEST(LogMessage, ReturnsZeroWhenTheFileCannotBeOpenedAndTriesAgainNextTime)
+{
+    TempFolder folder;
+    std::filesystem::create_directory("log.txt");
+    EXPECT_EQ(LogMessage("lost"), 0);
+    std::filesystem::remove("log.txt");
+    EXPECT_EQ(LogMessage("kept"), 1);
+    EXPECT_EQ(LoggedMessages(), std::vector<std::string>{"kept"});
+}
