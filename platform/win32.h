@@ -22,4 +22,5 @@
 #include "api/mm.h"
 #include "api/ddraw.h"
 #include "api/comdlg.h"
+#include "api/gdi_print.h"
 #endif
