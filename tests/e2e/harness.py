@@ -1,0 +1,193 @@
+"""Runs the real album under Xvfb for end-to-end tests.
+
+An Album gets a fresh home folder whose data6/ and Vellumo6.mid point at the built album
+folder's, its own X server (1024 x 768 x 24, no window manager) and its own runtime folder
+(so tests running side by side never see each other as a second copy). Input goes
+through xdotool, screenshots through ImageMagick's import.
+"""
+
+import io
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from PIL import Image
+
+REPO = Path(__file__).resolve().parents[2]
+BUILD = Path(os.environ.get("VELLUMORA_BUILD", REPO / "build"))
+ALBUM = BUILD / "album"
+SCREEN = (1024, 768)
+
+
+def data_picture(name):
+    """A data6 picture (a Windows bitmap whatever its extension) as an RGB image."""
+    return Image.open(ALBUM / "data6" / name).convert("RGB")
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class XServer:
+    """A private Xvfb; the display number is chosen by the server itself."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Album:
+    """One album program in its own home folder and X server.
+
+    missing: relative data file names (e.g. "data6/b0101.dat") left out of the home folder.
+    files: {relative name: bytes} written into the home folder before the start.
+    """
+
+    def __init__(self, missing=(), files=None, audio="dummy", env=None):
+        self.root = Path(tempfile.mkdtemp(prefix="vellumora-e2e-"))
+        self.home = self.root / "home"
+        self.runtime = self.root / "runtime"
+        self.runtime.mkdir(mode=0o700)
+        self._lay_out_home(set(missing), files or {})
+        self.audio = audio
+        self.extra_env = env or {}
+        self.x = XServer()
+        self.process = None
+
+    def _lay_out_home(self, missing, files):
+        (self.home / "data6").mkdir(parents=True)
+        for picture in sorted((ALBUM / "data6").iterdir()):
+            if f"data6/{picture.name}" not in missing:
+                (self.home / "data6" / picture.name).symlink_to(picture)
+        if "Vellumo6.mid" not in missing:
+            (self.home / "Vellumo6.mid").symlink_to(ALBUM / "Vellumo6.mid")
+        for name, content in files.items():
+            path = self.home / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_bytes(content)
+
+    @property
+    def env(self):
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.x.display, "XDG_RUNTIME_DIR": str(self.runtime),
+                    "SDL_AUDIODRIVER": self.audio})
+        env.pop("SDL_VIDEODRIVER", None)
+        env.update(self.extra_env)
+        return env
+
+    # -- the program -------------------------------------------------------------------
+    def start(self, wait=True):
+        """Starts the album; by default waits until its start screen shows."""
+        self.process = self.spawn()
+        if wait:
+            self.wait_for_picture()
+        return self.process
+
+    def spawn(self):
+        """Starts another copy of the album in the same home folder and X server."""
+        return subprocess.Popen([str(ALBUM / "vellumora")], cwd=self.home, env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def wait_for_picture(self, timeout=20.0):
+        """Waits until the screen shows something other than Xvfb's empty black."""
+        def shown():
+            if self.process and self.process.poll() is not None:
+                raise RuntimeError(f"the album ended early with code {self.process.returncode}")
+            return self.screenshot().getbbox() is not None
+        wait_until(shown, timeout, 0.1, "the album's first picture")
+
+    def wait_for_exit(self, timeout=15.0):
+        return self.process.wait(timeout)
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    # -- input -------------------------------------------------------------------------
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *map(str, arguments)], env=self.env, check=True)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.xdotool("click", button)
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def key(self, *names):
+        for name in names:
+            self.xdotool("key", name)
+
+    # -- what the album shows and writes -------------------------------------------------
+    def screenshot(self):
+        shot = subprocess.run(["import", "-display", self.x.display, "-window", "root", "png:-"],
+                              env=self.env, check=True, capture_output=True).stdout
+        return Image.open(io.BytesIO(shot)).convert("RGB")
+
+    def wait_for_screen(self, predicate, timeout=10.0, what="the expected picture"):
+        """Waits until predicate(screenshot) holds and returns that screenshot."""
+        def check():
+            shot = self.screenshot()
+            return shot if predicate(shot) else None
+        return wait_until(check, timeout, 0.1, what)
+
+    def file(self, name):
+        return (self.home / name).read_bytes()
+
+    # -- cleanup -----------------------------------------------------------------------
+    def close(self):
+        if self.running():
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.x.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def same_pixels(shot, picture, at):
+    """True when `picture` appears unchanged in `shot` with its top-left corner at `at`."""
+    x, y = at
+    region = shot.crop((x, y, x + picture.width, y + picture.height))
+    return region.tobytes() == picture.tobytes()
