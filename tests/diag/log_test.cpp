@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
 
 TEST(LogMessage, AppendsTimeStampedFormattedLines)
 {
@@ -17,7 +18,9 @@ TEST(LogMessage, AppendsTimeStampedFormattedLines)
     EXPECT_EQ(LogMessage("WM_Create %s", ""), 1);
     const auto after = static_cast<std::int32_t>(timeGetTime()) / 100;
 
-    const std::string text = folder.ReadFile("log.txt");
+    // The log is a text file: on Windows its lines end in CR LF.
+    std::string text = folder.ReadFile("log.txt");
+    std::erase(text, '\r');
     std::smatch match;
     ASSERT_TRUE(std::regex_match(text, match,
                                  std::regex("(-?[0-9]+):  PlayMIDI BattleMode 0\n(-?[0-9]+):  WM_Create \n")))
