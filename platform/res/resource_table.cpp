@@ -1,0 +1,82 @@
+#include "res/resource_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+namespace platform::res {
+
+namespace {
+constexpr DWORD kErrorResourceTypeNotFound = 1813;
+constexpr DWORD kErrorResourceNameNotFound = 1814;
+} // namespace
+
+ResourceKey ResourceKey::FromArgument(LPCSTR argument)
+{
+    if (IS_INTRESOURCE(argument))
+        return Ordinal(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(argument)));
+    if (argument[0] == '#') {
+        unsigned value = 0;
+        const char *end = argument + std::strlen(argument);
+        const auto [last, status] = std::from_chars(argument + 1, end, value);
+        if (status == std::errc() && last == end && value <= 0xFFFF)
+            return Ordinal(static_cast<WORD>(value));
+    }
+    return Name(argument);
+}
+
+ResourceKey ResourceKey::Ordinal(WORD id)
+{
+    ResourceKey key;
+    key.m_id = id;
+    return key;
+}
+
+ResourceKey ResourceKey::Name(const std::string &name)
+{
+    ResourceKey key;
+    key.m_name = name;
+    std::transform(key.m_name.begin(), key.m_name.end(), key.m_name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return key;
+}
+
+ResourceTable &ResourceTable::Executable()
+{
+    static ResourceTable table;
+    return table;
+}
+
+const Resource *ResourceTable::Find(const ResourceKey &name, const ResourceKey &type,
+                                    DWORD &error) const
+{
+    bool typeSeen = false;
+    for (const Resource &resource : m_resources) {
+        if (!(resource.type == type))
+            continue;
+        typeSeen = true;
+        if (resource.name == name)
+            return &resource;
+    }
+    error = typeSeen ? kErrorResourceNameNotFound : kErrorResourceTypeNotFound;
+    return nullptr;
+}
+
+bool ResourceTable::Holds(const Resource *resource) const
+{
+    return std::any_of(m_resources.begin(), m_resources.end(),
+                       [resource](const Resource &entry) { return &entry == resource; });
+}
+
+void ResourceTable::Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes)
+{
+    m_resources.push_back(Resource{std::move(type), std::move(name), std::move(bytes)});
+}
+
+WORD ResourceTable::NextImageId(bool cursor)
+{
+    return cursor ? m_nextCursorId++ : m_nextIconId++;
+}
+
+} // namespace platform::res

@@ -1,0 +1,57 @@
+// The executable's resources by type and name, as FindResourceA sees them.
+#pragma once
+
+#include "api/types.h"
+
+#include <cstddef>
+#include <deque>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::res {
+
+// A resource type or name: an ordinal, or a string compared without regard to case
+// (the resource compiler stores names in capitals).
+class ResourceKey {
+public:
+    // From a call's argument: MAKEINTRESOURCE(n), "#n" or a name.
+    static ResourceKey FromArgument(LPCSTR argument);
+    static ResourceKey Ordinal(WORD id);
+    static ResourceKey Name(const std::string &name);
+
+    bool operator==(const ResourceKey &other) const = default;
+
+private:
+    WORD m_id = 0;
+    std::string m_name; // upper case; empty for an ordinal
+};
+
+struct Resource {
+    ResourceKey type;
+    ResourceKey name;
+    std::vector<BYTE> bytes;
+};
+
+class ResourceTable {
+public:
+    // The one table of the executable (a null module or any instance handle).
+    static ResourceTable &Executable();
+
+    // Null with `error` set to the documented code when nothing matches.
+    const Resource *Find(const ResourceKey &name, const ResourceKey &type, DWORD &error) const;
+    // Whether `resource` is an entry of this table (handles come from callers).
+    bool Holds(const Resource *resource) const;
+
+    void Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes);
+    // Ordinal for the next image of an icon or cursor group, numbered as the resource
+    // compiler numbers them: from 1, separately for icons and cursors.
+    WORD NextImageId(bool cursor);
+
+private:
+    std::deque<Resource> m_resources; // a deque keeps handles stable as entries are added
+    WORD m_nextIconId = 1;
+    WORD m_nextCursorId = 1;
+};
+
+} // namespace platform::res
