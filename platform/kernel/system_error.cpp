@@ -1,0 +1,90 @@
+#include "kernel/system_error.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace platform::kernel {
+namespace {
+
+// True when the folder that would hold the path's last component exists.
+bool ParentFolderExists(const std::string &posixPath)
+{
+    auto end = posixPath.find_last_not_of('/');
+    if (end == std::string::npos)
+        return true; // the root itself
+    const auto slash = posixPath.find_last_of('/', end);
+    if (slash == std::string::npos)
+        return true; // a name in the current folder
+    const auto parent = slash == 0 ? std::string("/") : posixPath.substr(0, slash + 1);
+    struct stat status {};
+    return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+DWORD ErrorFromErrno(int error)
+{
+    switch (error) {
+    case 0:
+        return ERROR_SUCCESS;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ELOOP:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF:
+        return ERROR_INVALID_HANDLE;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case EBUSY:
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+void SetLastErrorFromErrno(int error)
+{
+    SetLastError(ErrorFromErrno(error));
+}
+
+void SetLastErrorFromPathErrno(int error, const std::string &posixPath)
+{
+    if (error == ENOENT && !ParentFolderExists(posixPath))
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    else
+        SetLastErrorFromErrno(error);
+}
+
+std::string ToPosixPath(const char *windowsPath)
+{
+    std::string path(windowsPath);
+    for (auto &character : path) {
+        if (character == '\\')
+            character = '/';
+    }
+    return path;
+}
+
+} // namespace platform::kernel
