@@ -1,0 +1,199 @@
+#include "comdlg/print_dialog.h"
+
+#include "api/comdlg.h"
+#include "api/kernel.h"
+#include "api/user.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace platform::comdlg {
+namespace {
+
+template <typename T> struct GObjectUnref {
+    void operator()(T *object) const { g_object_unref(object); }
+};
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
+
+bool StartGtk() {
+    static const bool started = [] {
+        // The dialog is placed relative to the album's X11 window.
+        gdk_set_allowed_backends("x11");
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    return started;
+}
+
+// The layer's screen window: the album the dialog must stay above.
+SDL_Window *ScreenWindow() {
+    if (SDL_Window *window = SDL_GetKeyboardFocus())
+        return window;
+    return SDL_GetMouseFocus();
+}
+
+// Keeps the dialog above the album: GTK cannot parent a dialog on a window it did not
+// make, so the foreign X11 window is set as the transient parent at the GDK level.
+void MakeTransientForScreen(GtkWidget *dialog, SDL_Window *screen) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    GdkDisplay *display = gtk_widget_get_display(dialog);
+    if (!screen || !SDL_GetWindowWMInfo(screen, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        !GDK_IS_X11_DISPLAY(display))
+        return;
+    GdkWindow *parent = gdk_x11_window_foreign_new_for_display(display, info.info.x11.window);
+    if (!parent)
+        return;
+    gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent);
+    // The dialog keeps its own reference to the parent window for as long as it needs it.
+    g_object_unref(parent);
+}
+
+// Without a window manager nobody gives the new dialog the keyboard; take it once shown.
+gboolean TakeFocus(GtkWidget *dialog, GdkEvent *, gpointer) {
+    gdk_window_focus(gtk_widget_get_window(dialog), GDK_CURRENT_TIME);
+    return FALSE;
+}
+
+void Respond(GtkDialog *, gint response, gpointer result) { *static_cast<gint *>(result) = response; }
+
+GtkPageOrientation GtkOrientation(int orientation) {
+    return orientation == DMORIENT_LANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT;
+}
+
+void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
+    GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
+    if (!initial.device.empty())
+        gtk_print_settings_set_printer(settings.get(), initial.device.c_str());
+    gtk_print_settings_set_orientation(settings.get(), GtkOrientation(initial.orientation));
+    gtk_print_settings_set_n_copies(settings.get(), initial.copies);
+    gtk_print_unix_dialog_set_settings(dialog, settings.get());
+
+    GObjectPtr<GtkPageSetup> setup(gtk_page_setup_new());
+    gtk_page_setup_set_orientation(setup.get(), GtkOrientation(initial.orientation));
+    if (!initial.paper.name.empty()) {
+        // GTK understands the standard self-describing media names.
+        GtkPaperSize *paper = gtk_paper_size_new(initial.paper.name.c_str());
+        gtk_page_setup_set_paper_size(setup.get(), paper);
+        gtk_paper_size_free(paper);
+    }
+    gtk_print_unix_dialog_set_page_setup(dialog, setup.get());
+    gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS));
+}
+
+int HundredthsOfMillimetre(double millimetres) { return static_cast<int>(std::lround(millimetres * 100)); }
+
+void ForwardQueueOption(const gchar *key, const gchar *value, gpointer options) {
+    // The GTK settings name the printer's own options with this prefix.
+    static constexpr char kPrefix[] = "cups-";
+    if (std::strncmp(key, kPrefix, sizeof kPrefix - 1) == 0 && value)
+        static_cast<PrinterSettings *>(options)->options.emplace_back(key + sizeof kPrefix - 1, value);
+}
+
+bool ReadChoice(GtkPrintUnixDialog *dialog, PrinterSettings &chosen) {
+    GtkPrinter *printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+    GObjectPtr<GtkPrintSettings> settings(gtk_print_unix_dialog_get_settings(dialog));
+    GtkPageSetup *setup = gtk_print_unix_dialog_get_page_setup(dialog);
+    if (!printer || !settings || !setup)
+        return false;
+    chosen = PrinterSettings{};
+    chosen.device = gtk_printer_get_name(printer);
+    chosen.isDefault = gtk_printer_is_default(printer) != FALSE;
+    if (gtk_printer_is_virtual(printer)) {
+        // The file printer: the dialog chose the file.
+        const gchar *uri = gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+        gchar *path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+        if (!path)
+            return false;
+        chosen.outputFile = path;
+        g_free(path);
+    } else {
+        gtk_print_settings_foreach(settings.get(), ForwardQueueOption, &chosen);
+    }
+    const GtkPageOrientation orientation = gtk_page_setup_get_orientation(setup);
+    chosen.orientation = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                                 orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
+                             ? DMORIENT_LANDSCAPE
+                             : DMORIENT_PORTRAIT;
+    GtkPaperSize *paper = gtk_page_setup_get_paper_size(setup);
+    chosen.paper.width = HundredthsOfMillimetre(gtk_paper_size_get_width(paper, GTK_UNIT_MM));
+    chosen.paper.length = HundredthsOfMillimetre(gtk_paper_size_get_height(paper, GTK_UNIT_MM));
+    NameStandardPaper(chosen.paper);
+    chosen.copies = std::max(1, gtk_print_settings_get_n_copies(settings.get()));
+    return true;
+}
+
+// Runs GTK and the layer side by side until the dialog answers. A quit request ends the
+// dialog as a cancel and is handed back to the application's own loop.
+gint RunDialog(GtkWidget *dialog) {
+    gint response = GTK_RESPONSE_NONE;
+    g_signal_connect(dialog, "response", G_CALLBACK(Respond), &response);
+    bool quit = false;
+    WPARAM quitCode = 0;
+    while (response == GTK_RESPONSE_NONE && !quit) {
+        while (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
+        MSG message;
+        while (!quit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                quitCode = message.wParam;
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (response == GTK_RESPONSE_NONE && !quit)
+            Sleep(10);
+    }
+    if (quit)
+        PostQuitMessage(static_cast<int>(quitCode));
+    return quit ? GTK_RESPONSE_CANCEL : response;
+}
+
+} // namespace
+
+DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, PrinterSettings &chosen) {
+    if (!StartGtk())
+        return DialogOutcome::Unavailable;
+    SDL_Window *screen = ScreenWindow();
+
+    GtkWidget *dialog = gtk_print_unix_dialog_new(nullptr, nullptr);
+    Preset(GTK_PRINT_UNIX_DIALOG(dialog), initial);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(TakeFocus), nullptr);
+    gtk_widget_realize(dialog);
+    MakeTransientForScreen(dialog, screen);
+
+    const bool ownerWasEnabled = owner && EnableWindow(owner, FALSE) == FALSE;
+    gtk_widget_show(dialog);
+    const gint response = RunDialog(dialog);
+    const bool read = response == GTK_RESPONSE_OK && ReadChoice(GTK_PRINT_UNIX_DIALOG(dialog), chosen);
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+    if (ownerWasEnabled)
+        EnableWindow(owner, TRUE);
+
+    // Give the album the keyboard back from the closed dialog.
+    if (screen) {
+        SDL_RaiseWindow(screen);
+        SDL_SetWindowInputFocus(screen);
+    }
+    if (response != GTK_RESPONSE_OK)
+        return DialogOutcome::Cancelled;
+    return read ? DialogOutcome::Chosen : DialogOutcome::Cancelled;
+}
+
+} // namespace platform::comdlg
