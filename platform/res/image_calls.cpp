@@ -90,10 +90,11 @@ const GroupPicture *ChoosePicture(const std::vector<GroupPicture> &pictures, int
     return best;
 }
 
-// Decodes the group named `name`; the result belongs to the caller.
+// Decodes the chosen picture of a group; the result belongs to the caller.
 std::unique_ptr<Icon> LoadFromGroup(const Resource &group, bool cursor, int width, int height)
 {
-    const GroupPicture *picture = ChoosePicture(ReadGroup(group.bytes, cursor), width, height);
+    const std::vector<GroupPicture> pictures = ReadGroup(group.bytes, cursor);
+    const GroupPicture *picture = ChoosePicture(pictures, width, height);
     if (!picture)
         return nullptr;
     DWORD error = 0;
@@ -206,6 +207,11 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
 {
     switch (type) {
     case IMAGE_BITMAP:
+        if (!instance) {
+            // The system's own bitmaps: this layer has none.
+            SetLastError(kErrorResourceNameNotFound);
+            return nullptr;
+        }
         return platform::res::LoadBitmapResource(name, flags);
     case IMAGE_ICON:
         return LoadIconOrCursor(instance, name, false, width, height, flags);
