@@ -13,12 +13,8 @@ struct DestFree {
 struct DestInfoFree {
     void operator()(cups_dinfo_t *info) const { cupsFreeDestInfo(info); }
 };
-struct HttpClose {
-    void operator()(http_t *http) const { httpClose(http); }
-};
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
-using Http = std::unique_ptr<http_t, HttpClose>;
 
 // The queue of that name, or the default queue for an empty name.
 Dest FindDest(const std::string &queue) {
@@ -86,10 +82,9 @@ bool SubmitPdf(const std::string &queue, const std::string &title, std::string_v
     Dest dest = FindDest(queue);
     if (queue.empty() || !dest)
         return false;
-    Http http(cupsConnectDest(dest.get(), CUPS_DEST_FLAGS_NONE, 30000, nullptr, nullptr, 0, nullptr, nullptr));
-    if (!http)
-        return false;
-    DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+    // The default connection reaches the scheduler that holds the queue.
+    http_t *http = CUPS_HTTP_DEFAULT;
+    DestInfo info(cupsCopyDestInfo(http, dest.get()));
     if (!info)
         return false;
 
@@ -98,23 +93,23 @@ bool SubmitPdf(const std::string &queue, const std::string &title, std::string_v
     for (const auto &[name, value] : options)
         optionCount = cupsAddOption(name.c_str(), value.c_str(), optionCount, &jobOptions);
     int jobId = 0;
-    const bool created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title.c_str(), optionCount,
+    const bool created = cupsCreateDestJob(http, dest.get(), info.get(), &jobId, title.c_str(), optionCount,
                                            jobOptions) == IPP_STATUS_OK;
     cupsFreeOptions(optionCount, jobOptions);
     if (!created)
         return false;
 
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
+    if (cupsStartDestDocument(http, dest.get(), info.get(), jobId, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr,
                               1) != HTTP_STATUS_CONTINUE) {
-        cupsCancelDestJob(http.get(), dest.get(), jobId);
+        cupsCancelDestJob(http, dest.get(), jobId);
         return false;
     }
-    const bool written = cupsWriteRequestData(http.get(), pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
+    const bool written = cupsWriteRequestData(http, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
     // The document is finished even after a failed write, to read the spooler's answer.
-    const bool finished = cupsFinishDestDocument(http.get(), dest.get(), info.get()) == IPP_STATUS_OK;
+    const bool finished = cupsFinishDestDocument(http, dest.get(), info.get()) == IPP_STATUS_OK;
     if (written && finished)
         return true;
-    cupsCancelDestJob(http.get(), dest.get(), jobId);
+    cupsCancelDestJob(http, dest.get(), jobId);
     return false;
 }
 

@@ -80,11 +80,15 @@ void FillDevMode(DEVMODEA &mode, const PrinterSettings &settings) {
     if (settings.paper.width > 0 && settings.paper.length > 0) {
         mode.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
         mode.dmPaperSize = DMPAPER_USER;
-        for (const KnownPaper &known : kKnownPapers)
-            if (settings.paper.name == known.name)
-                mode.dmPaperSize = static_cast<SHORT>(known.code);
         mode.dmPaperWidth = TenthsOfMillimetre(settings.paper.width);
         mode.dmPaperLength = TenthsOfMillimetre(settings.paper.length);
+        // A standard paper keeps its standard size, whatever rounding the printer's own has.
+        for (const KnownPaper &known : kKnownPapers)
+            if (settings.paper.name == known.name) {
+                mode.dmPaperSize = static_cast<SHORT>(known.code);
+                mode.dmPaperWidth = TenthsOfMillimetre(known.width);
+                mode.dmPaperLength = TenthsOfMillimetre(known.length);
+            }
     }
     if (!settings.paper.name.empty()) {
         mode.dmFields |= DM_FORMNAME;

@@ -1,0 +1,160 @@
+#include "print_server.h"
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void WriteText(const std::filesystem::path &path, const std::string &text) {
+    std::ofstream(path) << text;
+}
+
+bool Accepts(const std::filesystem::path &socketPath) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.native().copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+} // namespace
+
+int Run(const std::string &command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+PrintServer::PrintServer(Queue queue) {
+    char pattern[] = "/tmp/vellumora-cups-XXXXXX";
+    if (!mkdtemp(pattern))
+        throw std::runtime_error("no temporary folder for the print spooler");
+    m_folder = pattern;
+    // The spooler's filters run as another user and must reach the folder.
+    chmod(pattern, 0755);
+    for (const char *sub : {"spool", "cache", "state", "log", "ppd"})
+        std::filesystem::create_directory(m_folder / sub);
+    const std::string dir = m_folder.string();
+    WriteText(m_folder / "cupsd.conf", "Listen " + dir + "/cups.sock\n"
+                                       "LogLevel warn\n"
+                                       "WebInterface No\n"
+                                       "Browsing No\n"
+                                       "DefaultAuthType None\n"
+                                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    WriteText(m_folder / "cups-files.conf", "FileDevice Yes\n"
+                                            "ServerRoot " + dir + "\n"
+                                            "RequestRoot " + dir + "/spool\n"
+                                            "CacheDir " + dir + "/cache\n"
+                                            "StateDir " + dir + "/state\n"
+                                            "TempDir " + dir + "/spool\n"
+                                            "AccessLog " + dir + "/log/access_log\n"
+                                            "ErrorLog " + dir + "/log/error_log\n"
+                                            "PageLog " + dir + "/log/page_log\n");
+
+    // Everything in this process and its children talks to this spooler only, and no
+    // user or system option file names a default printer.
+    setenv("CUPS_SERVER", (dir + "/cups.sock").c_str(), 1);
+    setenv("CUPS_SERVERROOT", dir.c_str(), 1);
+    setenv("HOME", dir.c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    // Forget any spooler this process talked to before.
+    cupsSetServer(nullptr);
+
+    const std::string config = dir + "/cupsd.conf", files = dir + "/cups-files.conf", out = dir + "/log/cupsd.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const char *arguments[] = {"cupsd", "-f", "-c", config.c_str(), "-s", files.c_str(), nullptr};
+    const int spawned = posix_spawnp(&m_daemon, "cupsd", &actions, nullptr, const_cast<char **>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        m_daemon = -1;
+        throw std::runtime_error("cupsd could not be started (Debian package cups-daemon)");
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!Accepts(m_folder / "cups.sock")) {
+        if (std::chrono::steady_clock::now() > deadline || waitpid(m_daemon, nullptr, WNOHANG) != 0)
+            throw std::runtime_error("cupsd did not start; see " + out);
+        std::this_thread::sleep_for(20ms);
+    }
+    if (queue == Queue::None)
+        return;
+    const std::string log = " >>" + dir + "/log/lpadmin.out 2>&1";
+    if (Run("lpadmin -p FILEPDF -E -v file://" + dir +
+            "/out.pdf -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -o PageSize=A4" + log) != 0)
+        throw std::runtime_error("the PDF queue could not be added (Debian packages cups-client, cups-filters)");
+    if (queue == Queue::Default && Run("lpadmin -d FILEPDF" + log) != 0)
+        throw std::runtime_error("the PDF queue could not be made the default");
+}
+
+PrintServer::~PrintServer() {
+    if (m_daemon > 0) {
+        kill(m_daemon, SIGTERM);
+        waitpid(m_daemon, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+int PrintServer::WaitForJobs() const {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    cups_job_t *jobs = nullptr;
+    while (cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE) > 0) {
+        cupsFreeJobs(1, jobs);
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the print spooler did not finish its jobs");
+        std::this_thread::sleep_for(50ms);
+    }
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
+    int completed = 0;
+    for (int i = 0; i < count; ++i)
+        completed += jobs[i].state == IPP_JSTATE_COMPLETED;
+    cupsFreeJobs(count, jobs);
+    return completed;
+}
+
+unsigned long RgbPicture::At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return (static_cast<unsigned long>(rgb[i]) << 16) | (static_cast<unsigned long>(rgb[i + 1]) << 8) | rgb[i + 2];
+}
+
+RgbPicture RenderPdf(const std::filesystem::path &pdf) {
+    const std::filesystem::path stem = pdf.parent_path() / "rendered";
+    if (Run("pdftoppm -r 300 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() + "'") != 0)
+        throw std::runtime_error("pdftoppm could not render " + pdf.string() + " (Debian package poppler-utils)");
+    std::ifstream file(stem.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    RgbPicture picture;
+    file >> magic >> picture.width >> picture.height >> maximum;
+    file.get();
+    if (magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0)
+        throw std::runtime_error("pdftoppm wrote no 8-bit PPM picture");
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
+    file.read(reinterpret_cast<char *>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    if (!file)
+        throw std::runtime_error("the rendered page is cut short");
+    return picture;
+}
