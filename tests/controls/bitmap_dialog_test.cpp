@@ -1,0 +1,94 @@
+#include "controls/bitmap_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Reads the template's little-endian fields in order.
+class CTemplateReader {
+public:
+    explicit CTemplateReader(const BYTE *bytes) : m_bytes(bytes) {}
+    WORD Word()
+    {
+        WORD value;
+        std::memcpy(&value, m_bytes + m_at, sizeof(value));
+        m_at += sizeof(value);
+        return value;
+    }
+    DWORD Dword()
+    {
+        DWORD value;
+        std::memcpy(&value, m_bytes + m_at, sizeof(value));
+        m_at += sizeof(value);
+        return value;
+    }
+    std::u16string Text()
+    {
+        std::u16string text;
+        for (WORD c = Word(); c != 0; c = Word())
+            text += static_cast<char16_t>(c);
+        return text;
+    }
+    std::size_t Position() const { return m_at; }
+
+private:
+    const BYTE *m_bytes;
+    std::size_t m_at = 0;
+};
+
+TEST(BuildDialogTemplate, WritesTheHintLayoutInDialogUnits)
+{
+    // With the system font's 8 x 16 base units the dialog is 180 x 180 units and the
+    // button stands at (57, 148) with 64 x 25.
+    const LONG units = GetDialogBaseUnits();
+    const int baseX = LOWORD(units);
+    const int baseY = HIWORD(units);
+    ASSERT_GT(baseX, 0);
+    ASSERT_GT(baseY, 0);
+
+    HGLOBAL block = BuildDialogTemplate(g_dialogDescriptions[0]);
+    ASSERT_NE(block, nullptr);
+    const auto *bytes = static_cast<const BYTE *>(GlobalLock(block));
+    CTemplateReader in(bytes);
+
+    EXPECT_EQ(in.Dword(), static_cast<DWORD>(WS_POPUP));
+    EXPECT_EQ(in.Dword(), 0u);           // extended style
+    EXPECT_EQ(in.Word(), 1);             // one item
+    EXPECT_EQ(in.Word(), 0);             // x, not converted
+    EXPECT_EQ(in.Word(), 0);             // y
+    EXPECT_EQ(in.Word(), 180 * 8 / baseX);
+    EXPECT_EQ(in.Word(), 180 * 16 / baseY);
+    EXPECT_EQ(in.Text(), u"");           // no menu
+    EXPECT_EQ(in.Text(), u"");           // the dialog class
+    EXPECT_EQ(in.Text(), u"");           // no title; no font without DS_SETFONT
+
+    EXPECT_EQ(in.Position() % 4, 0u);
+    EXPECT_EQ(in.Dword(), static_cast<DWORD>(WS_CHILD | WS_VISIBLE | BS_OWNERDRAW));
+    EXPECT_EQ(in.Dword(), 0u);
+    EXPECT_EQ(in.Word(), 57 * 8 / baseX);
+    EXPECT_EQ(in.Word(), 148 * 16 / baseY);
+    EXPECT_EQ(in.Word(), 64 * 8 / baseX);
+    EXPECT_EQ(in.Word(), 25 * 16 / baseY);
+    EXPECT_EQ(in.Word(), IDOK);
+    EXPECT_EQ(in.Text(), u"BUTTON");
+    EXPECT_EQ(in.Text(), u"&OK");
+    EXPECT_EQ(in.Word(), 0); // no creation data
+    // The rest of the block stays zero.
+    for (std::size_t i = in.Position(); i < 4096; ++i)
+        ASSERT_EQ(bytes[i], 0) << "byte " << i;
+
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST(BuildDialogTemplate, RefusesALayoutThatDoesNotFitTheBlock)
+{
+    const std::u16string longTitle(3000, u'x');
+    const DialogDescription tooLong{WS_POPUP, 0, 0, 10, 10, u"", u"", longTitle.c_str(), 0, nullptr, nullptr};
+    EXPECT_EQ(BuildDialogTemplate(tooLong), nullptr);
+}
+
+} // namespace
