@@ -1,6 +1,6 @@
 #include "ddraw/direct_draw.h"
 
-#include "ddraw/display_mode.h"
+#include "sdl/screen.h"
 
 #include <cstring>
 #include <new>
@@ -15,8 +15,6 @@ constexpr DWORD kScreenBits = 32;
 
 struct DisplayState {
     DirectDraw *exclusiveOwner = nullptr; // the object holding exclusive mode
-    bool fullScreen = false;
-    std::function<void(bool)> handler;
 };
 
 DisplayState &Display()
@@ -25,14 +23,12 @@ DisplayState &Display()
     return state;
 }
 
-void SwitchFullScreen(bool fullScreen)
+// The display mode is the screen's window: full screen over the desktop, or a
+// 1024 x 768 window. A screen not open yet opens full screen.
+bool SwitchFullScreen(bool fullScreen)
 {
-    DisplayState &display = Display();
-    if (display.fullScreen == fullScreen)
-        return;
-    display.fullScreen = fullScreen;
-    if (display.handler)
-        display.handler(fullScreen);
+    sdl::Screen &screen = sdl::Screen::Instance();
+    return !screen.IsOpen() || screen.SetFullscreen(fullScreen);
 }
 
 bool SameIid(REFIID a, REFIID b)
@@ -46,19 +42,6 @@ bool IsTopLevelWindow(HWND window)
 }
 
 } // namespace
-
-bool FullScreenRequested()
-{
-    return Display().fullScreen;
-}
-
-void SetFullScreenHandler(std::function<void(bool)> handler)
-{
-    DisplayState &display = Display();
-    display.handler = std::move(handler);
-    if (display.handler)
-        display.handler(display.fullScreen);
-}
 
 DirectDraw::~DirectDraw()
 {
@@ -147,8 +130,9 @@ HRESULT WINAPI DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bitsP
     if (width != kScreenWidth || height != kScreenHeight || bitsPerPixel != kScreenBits ||
         (refreshRate != 0 && refreshRate != 60))
         return DDERR_INVALIDMODE;
+    if (!SwitchFullScreen(true))
+        return DDERR_GENERIC;
     m_modeSet = true;
-    SwitchFullScreen(true);
     return DD_OK;
 }
 
@@ -158,8 +142,9 @@ HRESULT WINAPI DirectDraw::RestoreDisplayMode()
     if (display.exclusiveOwner && display.exclusiveOwner != this)
         return DDERR_NOEXCLUSIVEMODE;
     if (m_modeSet) {
+        if (!SwitchFullScreen(false))
+            return DDERR_GENERIC;
         m_modeSet = false;
-        SwitchFullScreen(false);
     }
     return DD_OK;
 }

@@ -2,8 +2,12 @@
 // resource calls find the same types and names as on Windows.
 #include "res/resource_script.h"
 
+#include "win32.h"
+
 #include "res/byte_order.h"
+#include "res/icon.h"
 #include "res/resource_table.h"
+#include "sdl/screen.h"
 
 #include <cstring>
 #include <vector>
@@ -104,6 +108,22 @@ void AddBitmap(ResourceTable &table, const ScriptEntry &entry)
     table.Add(ResourceKey::Ordinal(kRtBitmap), NameOf(entry), std::vector<BYTE>(begin, begin + size));
 }
 
+// The desktop shows a program by its first icon group, at its largest picture.
+void OfferDesktopIcon(const ScriptEntry &entry)
+{
+    static bool offered = false;
+    if (offered)
+        return;
+    LPCSTR name = entry.name ? entry.name : MAKEINTRESOURCEA(entry.id);
+    auto handle = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_ICON, 256, 256, 0));
+    if (const Icon *icon = Icon::FromHandle(handle)) {
+        sdl::Screen::Instance().SetIcon(icon->Pixels().data(), icon->Width(), icon->Height());
+        offered = true;
+    }
+    if (handle)
+        DestroyIcon(handle);
+}
+
 } // namespace
 
 bool AddScript(std::span<const ScriptEntry> entries)
@@ -111,8 +131,10 @@ bool AddScript(std::span<const ScriptEntry> entries)
     ResourceTable &table = ResourceTable::Executable();
     for (const ScriptEntry &entry : entries) {
         const ResourceKey type = ResourceKey::Name(entry.type);
-        if (type == ResourceKey::Name("ICON"))
+        if (type == ResourceKey::Name("ICON")) {
             AddImageGroup(table, entry, false);
+            OfferDesktopIcon(entry);
+        }
         else if (type == ResourceKey::Name("CURSOR"))
             AddImageGroup(table, entry, true);
         else if (type == ResourceKey::Name("BITMAP"))
