@@ -3,6 +3,7 @@
 #include "api/comdlg.h"
 #include "api/kernel.h"
 #include "api/user.h"
+#include "sdl/screen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -30,13 +31,6 @@ bool StartGtk() {
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return started;
-}
-
-// The layer's screen window: the album the dialog must stay above.
-SDL_Window *ScreenWindow() {
-    if (SDL_Window *window = SDL_GetKeyboardFocus())
-        return window;
-    return SDL_GetMouseFocus();
 }
 
 // Keeps the dialog above the album: GTK cannot parent a dialog on a window it did not
@@ -165,7 +159,7 @@ gint RunDialog(GtkWidget *dialog) {
 DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, PrinterSettings &chosen) {
     if (!StartGtk())
         return DialogOutcome::Unavailable;
-    SDL_Window *screen = ScreenWindow();
+    sdl::Screen &screen = sdl::Screen::Instance();
 
     GtkWidget *dialog = gtk_print_unix_dialog_new(nullptr, nullptr);
     Preset(GTK_PRINT_UNIX_DIALOG(dialog), initial);
@@ -174,7 +168,7 @@ DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, Printe
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     g_signal_connect(dialog, "map-event", G_CALLBACK(TakeFocus), nullptr);
     gtk_widget_realize(dialog);
-    MakeTransientForScreen(dialog, screen);
+    MakeTransientForScreen(dialog, screen.NativeWindow());
 
     const bool ownerWasEnabled = owner && EnableWindow(owner, FALSE) == FALSE;
     gtk_widget_show(dialog);
@@ -187,10 +181,8 @@ DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, Printe
         EnableWindow(owner, TRUE);
 
     // Give the album the keyboard back from the closed dialog.
-    if (screen) {
-        SDL_RaiseWindow(screen);
-        SDL_SetWindowInputFocus(screen);
-    }
+    if (screen.IsOpen())
+        screen.Raise();
     if (response != GTK_RESPONSE_OK)
         return DialogOutcome::Cancelled;
     return read ? DialogOutcome::Chosen : DialogOutcome::Cancelled;

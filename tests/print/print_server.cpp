@@ -118,7 +118,7 @@ PrintServer::~PrintServer() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-int PrintServer::WaitForJobs() const {
+std::vector<std::string> PrintServer::WaitForJobs() const {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     cups_job_t *jobs = nullptr;
     while (cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE) > 0) {
@@ -128,9 +128,10 @@ int PrintServer::WaitForJobs() const {
         std::this_thread::sleep_for(50ms);
     }
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
-    int completed = 0;
+    std::vector<std::string> completed;
     for (int i = 0; i < count; ++i)
-        completed += jobs[i].state == IPP_JSTATE_COMPLETED;
+        if (jobs[i].state == IPP_JSTATE_COMPLETED)
+            completed.emplace_back(jobs[i].title ? jobs[i].title : "");
     cupsFreeJobs(count, jobs);
     return completed;
 }

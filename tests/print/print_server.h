@@ -20,8 +20,8 @@ public:
     const std::filesystem::path &Folder() const { return m_folder; }
     std::filesystem::path PrintedFile() const { return m_folder / "out.pdf"; }
 
-    // Waits until the spooler has finished every job; the number of jobs that completed.
-    int WaitForJobs() const;
+    // Waits until the spooler has finished every job; the titles of those that completed.
+    std::vector<std::string> WaitForJobs() const;
 
 private:
     std::filesystem::path m_folder;
