@@ -68,6 +68,12 @@ void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
         gtk_print_settings_set_printer(settings.get(), initial.device.c_str());
     gtk_print_settings_set_orientation(settings.get(), GtkOrientation(initial.orientation));
     gtk_print_settings_set_n_copies(settings.get(), initial.copies);
+    if (!initial.outputFile.empty()) {
+        if (gchar *uri = g_filename_to_uri(initial.outputFile.c_str(), nullptr, nullptr)) {
+            gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+        }
+    }
     gtk_print_unix_dialog_set_settings(dialog, settings.get());
 
     GObjectPtr<GtkPageSetup> setup(gtk_page_setup_new());

@@ -2,6 +2,7 @@
 // keyboard on a private X server, and the sheet a private spooler prints.
 #include "imaging/off_screen_buffer_view.h"
 #include "print/printer.h"
+#include "print_desktop.h"
 #include "print_server.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -9,94 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr unsigned long kWhite = 0xFFFFFF;
 constexpr unsigned long kQuadrants[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFF00}}; // [row][column]
-
-// One X server for the whole test program, started on first use; DISPLAY names it.
-class XServer {
-public:
-    static void Start() { static XServer server; }
-
-private:
-    XServer()
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            throw std::runtime_error("no pipe for Xvfb");
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipeEnds[0]);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        std::string number;
-        char c;
-        while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeEnds[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start (Debian package xvfb)");
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
-    ~XServer()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-
-    pid_t m_pid = -1;
-};
-
-// Answers the print dialog from the keyboard: once it shows, presses the key until it goes
-// (the Print button only works once the dialog has listed the printers).
-class DialogAnswer {
-public:
-    explicit DialogAnswer(const char *key)
-        : m_thread([this, key] {
-              const auto deadline = std::chrono::steady_clock::now() + 60s;
-              while (!m_done && std::chrono::steady_clock::now() < deadline) {
-                  const bool shown = Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0;
-                  m_seen = m_seen || shown;
-                  if (shown)
-                      Run(std::string("xdotool key ") + key + " >/dev/null 2>&1");
-                  else if (m_seen)
-                      return;
-                  std::this_thread::sleep_for(300ms);
-              }
-          })
-    {
-    }
-    ~DialogAnswer()
-    {
-        m_done = true;
-        m_thread.join();
-    }
-    bool Seen() const { return m_seen; }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_seen{false};
-    std::thread m_thread;
-};
 
 // A page view whose 844 x 588 page is four coloured quadrants.
 class CQuadrantView : public COffScreenBufferView {
@@ -130,7 +51,7 @@ TEST(CPrinter, PrintsThePageCentredOnALandscapeSheetOfThePrinterChosenInTheDialo
 {
     TempFolder folder;
     PrintServer server(PrintServer::Queue::Default);
-    XServer::Start();
+    StartXServer();
     CQuadrantView view;
     ASSERT_TRUE(view.MakePage());
     ClearLog();
@@ -176,7 +97,7 @@ TEST(CPrinter, CancellingTheDialogPrintsNothing)
 {
     TempFolder folder;
     PrintServer server(PrintServer::Queue::Default);
-    XServer::Start();
+    StartXServer();
     CQuadrantView view;
     ASSERT_TRUE(view.MakePage());
     ClearLog();
@@ -210,7 +131,7 @@ TEST(CPrinter, AViewWithoutAPageEndsTheJobWithoutPrintingASheet)
 {
     TempFolder folder;
     PrintServer server(PrintServer::Queue::Default);
-    XServer::Start();
+    StartXServer();
     CQuadrantView view;
     ClearLog();
     {

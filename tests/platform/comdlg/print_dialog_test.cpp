@@ -1,0 +1,107 @@
+// The Print dialog on a private X server, answered from the keyboard: preset from the
+// caller's settings blocks, handing back the user's choice and its device context.
+#include "comdlg/printer_settings.h"
+#include "print_desktop.h"
+#include "print_server.h"
+#include "win32.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::comdlg::PaperOfCode;
+using platform::comdlg::PrinterSettings;
+using platform::comdlg::ReadSettings;
+
+// The settings of GTK's own file printer, printing into the file in landscape on A4.
+PRINTDLGA DialogRequest(const std::filesystem::path &file) {
+    PrinterSettings initial;
+    initial.device = "Print to File";
+    initial.outputFile = file.string();
+    initial.orientation = DMORIENT_LANDSCAPE;
+    initial.paper = *PaperOfCode(DMPAPER_A4);
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+    pd.hDevMode = platform::comdlg::MakeDevModeBlock(initial);
+    pd.hDevNames = platform::comdlg::MakeDevNamesBlock(initial);
+    return pd;
+}
+
+void FreeBlocks(PRINTDLGA &pd) {
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+}
+
+TEST(PrintDialog, PrintsIntoTheFileChosenInTheDialogOnTheChosenSheet) {
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    const auto file = server.Folder() / "chosen.pdf";
+    PRINTDLGA pd = DialogRequest(file);
+    {
+        DialogAnswer answer("Return");
+        ASSERT_TRUE(PrintDlgA(&pd)) << CommDlgExtendedError();
+        EXPECT_TRUE(answer.Seen());
+    }
+    const auto chosen = ReadSettings(pd.hDevMode, pd.hDevNames);
+    FreeBlocks(pd);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->outputFile, file.string());
+    EXPECT_EQ(chosen->orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(chosen->paper.name, "iso_a4_210x297mm");
+    EXPECT_EQ(pd.nCopies, 1);
+
+    // A file has no margins: the whole A4 sheet in landscape at 300 dpi.
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, HORZRES), 3507);
+    EXPECT_EQ(GetDeviceCaps(pd.hDC, VERTRES), 2480);
+    DOCINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "to the chosen file";
+    EXPECT_GT(StartDocA(pd.hDC, &info), 0);
+    EXPECT_GT(StartPage(pd.hDC), 0);
+    // One red pixel stretched over a square from (10, 10) to (110, 110).
+    BITMAPINFO red{};
+    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
+    red.bmiHeader.biPlanes = 1;
+    red.bmiHeader.biBitCount = 24;
+    const BYTE pixel[4] = {0, 0, 255, 0};
+    EXPECT_EQ(StretchDIBits(pd.hDC, 10, 10, 100, 100, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_GT(EndPage(pd.hDC), 0);
+    EXPECT_GT(EndDoc(pd.hDC), 0);
+    EXPECT_TRUE(DeleteDC(pd.hDC));
+
+    const RgbPicture printed = RenderPdf(file);
+    EXPECT_NEAR(printed.width, 3508, 1);
+    EXPECT_NEAR(printed.height, 2480, 1);
+    EXPECT_EQ(printed.At(60, 60), 0xFF0000u);
+    EXPECT_EQ(printed.At(120, 60), 0xFFFFFFu);
+    EXPECT_TRUE(server.WaitForJobs().empty()) << "nothing went to the queue";
+}
+
+TEST(PrintDialog, CancellingKeepsTheSettingsAndGivesNoDeviceContext) {
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    const auto file = server.Folder() / "chosen.pdf";
+    PRINTDLGA pd = DialogRequest(file);
+    const HGLOBAL devMode = pd.hDevMode, devNames = pd.hDevNames;
+    {
+        DialogAnswer answer("Escape");
+        EXPECT_FALSE(PrintDlgA(&pd));
+        EXPECT_TRUE(answer.Seen());
+    }
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(pd.hDC, nullptr);
+    EXPECT_EQ(pd.hDevMode, devMode);
+    EXPECT_EQ(pd.hDevNames, devNames);
+    const auto kept = ReadSettings(pd.hDevMode, pd.hDevNames);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(kept->outputFile, file.string());
+    FreeBlocks(pd);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(server.WaitForJobs().empty());
+}
+
+} // namespace

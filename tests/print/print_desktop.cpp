@@ -1,0 +1,72 @@
+#include "print_desktop.h"
+
+#include "print_server.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class XServer {
+public:
+    XServer() {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            throw std::runtime_error("no pipe for Xvfb");
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(pipeEnds[0]);
+            const std::string fd = std::to_string(pipeEnds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        std::string number;
+        char c;
+        while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeEnds[0]);
+        if (number.empty())
+            throw std::runtime_error("Xvfb did not start (Debian package xvfb)");
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~XServer() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
+
+void StartXServer() { static XServer server; }
+
+DialogAnswer::DialogAnswer(std::string key)
+    : m_thread([this, key = std::move(key)] {
+          const auto deadline = std::chrono::steady_clock::now() + 60s;
+          while (!m_done && std::chrono::steady_clock::now() < deadline) {
+              const bool shown = Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0;
+              m_seen = m_seen || shown;
+              if (shown)
+                  Run("xdotool key " + key + " >/dev/null 2>&1");
+              else if (m_seen)
+                  return;
+              std::this_thread::sleep_for(300ms);
+          }
+      }) {}
+
+DialogAnswer::~DialogAnswer() {
+    m_done = true;
+    m_thread.join();
+}
