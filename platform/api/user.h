@@ -241,6 +241,9 @@ using LPWINDOWPOS = WINDOWPOS *;
 #ifndef ERROR_INVALID_INDEX
 #define ERROR_INVALID_INDEX 1413L
 #endif
+#ifndef ERROR_CONTROL_ID_NOT_FOUND
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+#endif
 
 struct WNDCLASSEXA {
     UINT cbSize;
@@ -368,15 +371,6 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT *;
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 
-// System colours: a class background may be a colour index plus one.
-#define COLOR_SCROLLBAR 0
-#define COLOR_BACKGROUND 1
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWTEXT 8
-#define COLOR_BTNFACE 15
-#define COLOR_3DFACE COLOR_BTNFACE
-#define COLOR_BTNTEXT 18
-
 // Window classes.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -418,7 +412,6 @@ HWND WINAPI GetDlgItem(HWND dialog, int id);
 LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int WINAPI GetSystemMetrics(int index);
-DWORD WINAPI GetSysColor(int index);
 
 // Messages. PostMessageA is the one call that may be made from any thread.
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -435,7 +428,6 @@ DWORD WINAPI GetMessagePos();
 // Painting.
 BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND window, const RECT *rect);
-BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint);
 HDC WINAPI GetDC(HWND window);

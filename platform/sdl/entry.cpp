@@ -1,0 +1,34 @@
+// main() of the album and the demo programs on Linux: makes sure there is a display,
+// starts the layer and runs the application's WinMain.
+#include "sdl/screen.h"
+#include "win32.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+int main(int argc, char **argv)
+{
+    // SDL quietly falls back to drawing nowhere when it finds no display; only a
+    // test that asks for such a driver on purpose may run that way.
+    const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    auto &screen = platform::sdl::Screen::Instance();
+    const char *driver = screen.StartVideo() ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool headless = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (driver == nullptr || (headless && !driverChosen)) {
+        std::fprintf(stderr, "Vellumora needs a display to show the album on, and there is none%s.\n",
+                     std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : " that it can open");
+        return 1;
+    }
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+}

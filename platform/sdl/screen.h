@@ -1,0 +1,95 @@
+// The screen: one SDL window over the whole desktop showing a 1024 x 768 framebuffer
+// (scaled with letterboxing on larger desktops). The framebuffer is the screen that
+// window device contexts draw into; it is presented when the message queue goes idle.
+// Besides the user area, other parts of the layer use it:
+//   - DirectDraw's display switch: SetFullscreen;
+//   - the print dialog: NativeWindow, as the parent its dialog stays above;
+//   - the icon loader: SetIcon, the desktop's icon for the program;
+//   - waits on the user-interface thread (Sleep): PresentIfChanged, so that what was
+//     drawn before the wait shows during it.
+// Everything but MarkChanged and Framebuffer belongs to the user-interface thread.
+#pragma once
+
+#include "api/types.h"
+#include "gdi/surface_dc.h"
+
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class Screen {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    static Screen &Instance();
+    ~Screen();
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    // Starts SDL's video and events; false when SDL cannot (SDL_GetError says why).
+    bool StartVideo();
+    // The framebuffer: 32 bits per pixel (blue, green, red, unused), rows top-down. It
+    // exists, black at first, whether or not the window does.
+    gdi::PixelSurface Framebuffer();
+
+    // Creates the desktop window, still hidden, titled after the first top-level
+    // window. Without a usable video driver the layer runs on without it.
+    void Open(const char *title);
+    // Shows the desktop window and gives it the keyboard.
+    void Show();
+    bool IsOpen() const { return m_window != nullptr; }
+
+    // Notes that an area (screen coordinates) may have been drawn. Any thread.
+    void MarkChanged(const RECT &area);
+    // Brings the desktop window up to date with the framebuffer if anything changed
+    // since the last time. Ignored off the user-interface thread.
+    void PresentIfChanged();
+
+    // Full screen over the desktop (true) or a 1024 x 768 window (false).
+    bool SetFullscreen(bool fullscreen);
+    // Top-down 0xAARRGGBB pixels; kept and applied when the window is made if it does
+    // not exist yet.
+    void SetIcon(const std::uint32_t *argb, int width, int height);
+
+    // The pointer, in screen coordinates (mapped through the scaling).
+    void WarpPointer(POINT screen);
+    // Confines the pointer to an area of the screen, or frees it (null).
+    void ConfinePointer(const RECT *area);
+
+    bool IsMinimized() const;
+    void Minimize();
+    void Restore();
+    // Brings the desktop window in front of the others and gives it the keyboard.
+    void Raise();
+
+    SDL_Window *NativeWindow() const { return m_window; }
+
+private:
+    Screen();
+    void ApplyIcon();
+    void Present();
+
+    std::vector<std::uint32_t> m_pixels;
+    std::mutex m_changedLock;
+    RECT m_changed{0, 0, 0, 0};
+
+    SDL_Window *m_window = nullptr;
+    SDL_Renderer *m_renderer = nullptr;
+    SDL_Texture *m_texture = nullptr;
+    std::thread::id m_uiThread;
+    bool m_shown = false;
+
+    std::vector<std::uint32_t> m_icon;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
+};
+
+} // namespace platform::sdl

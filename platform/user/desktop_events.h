@@ -1,0 +1,25 @@
+// What the desktop reports to the user area: pointer movements and buttons, keys, its
+// focus and its close request. The SDL event pump calls these on the user-interface
+// thread; layer tests call them to stand in for the desktop. Positions are screen
+// (framebuffer) coordinates; they are kept on the screen and inside the clip.
+#pragma once
+
+#include "api/user.h"
+
+namespace platform::user::desktop {
+
+void PointerMoved(POINT screen);
+// `button` is MK_LBUTTON, MK_RBUTTON or MK_MBUTTON.
+void PointerButton(WORD button, bool down, POINT screen);
+// The pointer left the desktop window.
+void PointerLeft();
+void KeyChanged(UINT virtualKey, bool down, bool repeat);
+// The desktop gave the program its keyboard focus or took it away (another program
+// became active): WM_ACTIVATEAPP and the rest, sent at once.
+void FocusChanged(bool hasFocus);
+// The desktop asks the program to close: WM_CLOSE is posted to the main window (the
+// owner of the active window), or to the active window itself while the main window
+// is disabled under a modal dialog, which then closes like with Escape.
+void CloseRequested();
+
+} // namespace platform::user::desktop
