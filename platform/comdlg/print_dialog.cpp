@@ -26,8 +26,10 @@ template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 
 bool StartGtk() {
     static const bool started = [] {
-        // The dialog is placed relative to the album's X11 window.
+        // The dialog is placed relative to the album's X11 window. Printing leaves the
+        // program's locale as it was.
         gdk_set_allowed_backends("x11");
+        gtk_disable_setlocale();
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return started;

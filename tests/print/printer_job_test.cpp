@@ -120,8 +120,14 @@ TEST(CPrinter, WithoutADefaultPrinterShowsNoDialogAndPrintsNothing)
     ASSERT_TRUE(view.MakePage());
     ClearLog();
     // No display either: the dialog must not even be tried.
+    const char *display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
     unsetenv("DISPLAY");
-    CPrinter printer(nullptr, "Vellumora: Printing", view);
+    {
+        CPrinter printer(nullptr, "Vellumora: Printing", view);
+    }
+    if (display)
+        setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{"CPrinter::CPrinter: Printer Dialog",
                                                           "CPrinter::CPrinter: Unable to get a printer DC"}));
     EXPECT_TRUE(server.WaitForJobs().empty());
