@@ -25,6 +25,26 @@ inline COLORREF Packed(const BYTE *p)
     return COLORREF(p[2]) | (COLORREF(p[1]) << 8) | (COLORREF(p[0]) << 16);
 }
 
+// The key colour as the three pixel bytes blue, green, red read as one little-endian
+// number.
+inline std::uint32_t KeyBytes(COLORREF key)
+{
+    return GetBValue(key) | (std::uint32_t(GetGValue(key)) << 8) | (std::uint32_t(GetRValue(key)) << 16);
+}
+
+// Pixel i of a row of w as KeyBytes gives it: one load of four bytes, except for the
+// row's last pixel, whose fourth byte may lie past the picture.
+inline std::uint32_t PackedAt(const BYTE *row, int i, int w)
+{
+    const BYTE *p = row + 3 * i;
+    if (i + 1 < w) {
+        std::uint32_t value;
+        std::memcpy(&value, p, 4);
+        return value & 0x00FFFFFF;
+    }
+    return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+}
+
 std::unique_ptr<BITMAPINFO> NewHeader(int width, int height)
 {
     auto info = std::make_unique<BITMAPINFO>();
@@ -225,6 +245,7 @@ void CBitmap24::CopyTo(CBitmap24 *destination, int dx, int dy, int w, int h, int
     const BYTE *in = PixelAddress(sx, sy + h - 1);
     BYTE *out = destination->PixelAddress(dx, dy + h - 1);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(w);
+    const std::uint32_t keyBytes = KeyBytes(key);
     for (int row = 0; row < h; ++row, in += sourceStride, out += destinationStride) {
         if (key == kNoKeyColour) {
             std::memcpy(out, in, rowBytes);
@@ -233,10 +254,10 @@ void CBitmap24::CopyTo(CBitmap24 *destination, int dx, int dy, int w, int h, int
         // Runs of opaque pixels are copied whole; key pixels leave the destination.
         int i = 0;
         while (i < w) {
-            while (i < w && Packed(in + 3 * i) == key)
+            while (i < w && PackedAt(in, i, w) == keyBytes)
                 ++i;
             const int start = i;
-            while (i < w && Packed(in + 3 * i) != key)
+            while (i < w && PackedAt(in, i, w) != keyBytes)
                 ++i;
             std::memcpy(out + 3 * start, in + 3 * start, 3 * static_cast<std::size_t>(i - start));
         }

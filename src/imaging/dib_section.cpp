@@ -67,12 +67,13 @@ bool CDIBSection::ComputeMetrics()
     const std::int64_t bits = header.biBitCount;
     const std::int64_t height = std::abs(std::int64_t(header.biHeight));
     const std::int64_t words = (bits * header.biWidth + 31) / 32;
-    const std::int64_t size = 4 * words * height;
-    if (header.biWidth <= 0 || height == 0 || bits == 0 || size > 0x7FFFFFFF) {
+    constexpr std::int64_t kLargest = 0x7FFFFFFF;
+    if (header.biWidth <= 0 || height == 0 || bits == 0 || words > kLargest / 4 ||
+        4 * words * height > kLargest) {
         LogMessage("CDIBSection::ComputeMetrics: Unusable picture size");
         return false;
     }
-    m_imageSize = static_cast<DWORD>(size);
+    m_imageSize = static_cast<DWORD>(4 * words * height);
     return true;
 }
 

@@ -75,3 +75,33 @@ bool CMemoryFile::Seek(std::int32_t offset, int origin)
     m_position = static_cast<std::int32_t>(std::clamp<std::int64_t>(target, 0, size));
     return inside;
 }
+
+CCanvas::CCanvas(int width, int height) : m_width(width)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_dc = CreateCompatibleDC(nullptr);
+    void *bits = nullptr;
+    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bits = static_cast<BYTE *>(bits);
+    m_previous = SelectObject(m_dc, m_bitmap);
+    std::memset(m_bits, 90, std::size_t(4 * width * height));
+}
+
+CCanvas::~CCanvas()
+{
+    SelectObject(m_dc, m_previous);
+    DeleteObject(m_bitmap);
+    DeleteDC(m_dc);
+}
+
+COLORREF CCanvas::At(int x, int y) const
+{
+    const BYTE *p = m_bits + 4 * (y * m_width + x);
+    return RGB(p[2], p[1], p[0]);
+}

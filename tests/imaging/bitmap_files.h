@@ -35,6 +35,26 @@ void Patch32(std::string &file, std::size_t offset, std::uint32_t value);
 constexpr std::size_t kSignature = 0, kOffBits = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22,
                       kPlanes = 26, kBitCount = 28, kCompression = 30, kColoursUsed = 46;
 
+// A 32-bit top-down memory device context of its own, filled with grey (90, 90, 90),
+// to draw into and read back.
+class CCanvas {
+public:
+    CCanvas(int width, int height);
+    ~CCanvas();
+    CCanvas(const CCanvas &) = delete;
+    CCanvas &operator=(const CCanvas &) = delete;
+
+    HDC Dc() const { return m_dc; }
+    COLORREF At(int x, int y) const;
+
+private:
+    int m_width;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    BYTE *m_bits;
+    HGDIOBJ m_previous;
+};
+
 // Reads bytes held in memory as a mapped CFileManager reads a file.
 class CMemoryFile : public CFile {
 public:
