@@ -1,0 +1,3 @@
+#include "page/page_counter.h"
+
+CPageCounter g_pageCounter;
