@@ -44,12 +44,10 @@ private:
     double TicksPerPeriod() const;
 
     MIDI_SYSTEM &m_system;
-    // Tick and the main thread's operations exclude each other through this lock. Tick
-    // only tries it: whoever holds it is about to stop, restart or rewire playback, so
-    // a skipped period is harmless, and a holder may therefore kill the timer event and
-    // wait for its callback without deadlock. The end-of-song restart runs inside Tick
-    // under the lock, so Close cannot overlap it, and it kills its own event without
-    // waiting for itself.
+    // Tick and the main thread's operations exclude each other with this lock. Tick only
+    // tries it (a holder is about to stop or restart playback anyway), so a holder may
+    // kill the timer and wait for its callback without deadlock. The end-of-song restart
+    // runs in Tick under the lock, so Close cannot overlap it.
     std::mutex m_lock;
     HWND m_ownerWindow = nullptr;
     HMIDIOUT m_output = nullptr;
