@@ -1,5 +1,6 @@
 // The off-screen page: how dirty rectangles merge and are flushed, and the buffer
 // that is made for a background.
+#include "imaging/bitmap_files.h"
 #include "imaging/off_screen_buffer_view.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -94,6 +95,62 @@ TEST(OffScreenBufferView, TheBufferTakesTheBackgroundsSize)
         EXPECT_EQ(view.GetBuffer(), nullptr);
         EXPECT_EQ(LoggedMessages(), std::vector<std::string>{"Failed to create off screen dib"});
         view.PrintPage(nullptr, 0, 0, 10, 10); // no buffer: nothing happens
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the screen shows at a point, read back through a memory device context.
+COLORREF ScreenPixel(int x, int y)
+{
+    CCanvas canvas(1, 1);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.Dc(), 0, 0, 1, 1, screen, x, y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return canvas.At(0, 0);
+}
+
+// Whether what is drawn on the screen can be read back here (not on a system that
+// runs without a display).
+bool ScreenReadsBack()
+{
+    CBitmap24 probe(1, 1);
+    BYTE *p = probe.PixelAddress(0, 0);
+    p[0] = 1, p[1] = 2, p[2] = 3;
+    HDC screen = GetDC(nullptr);
+    StretchDIBits(screen, 0, 0, 1, 1, 0, 0, 1, 1, probe.GetPixels(), probe.GetInfo(), DIB_RGB_COLORS,
+                  SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return ScreenPixel(0, 0) == RGB(3, 2, 1);
+}
+
+TEST(OffScreenBufferView, CopiesRectanglesToTheSamePlaceInTheWindow)
+{
+    if (!ScreenReadsBack())
+        GTEST_SKIP() << "the screen cannot be read back without a display";
+    for (int useSection : {0, 1}) {
+        SCOPED_TRACE(useSection);
+        struct CView : COffScreenBufferView {
+            using COffScreenBufferView::COffScreenBufferView;
+            void Render(const RECT *) override {}
+        } view(useSection);
+        CBitmap24 background(40, 30);
+        ASSERT_TRUE(view.CreateOffScreen(nullptr, &background));
+        CBitmap24 &buffer = *view.GetBuffer();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                BYTE *p = buffer.PixelAddress(x, y);
+                p[0] = BYTE(3 * x + useSection);
+                p[1] = BYTE(5 * y);
+                p[2] = 77;
+            }
+        view.CopyToWindow(nullptr, RECT{5, 4, 12, 20});
+        EXPECT_EQ(ScreenPixel(5, 4), RGB(77, 20, 15 + useSection));
+        EXPECT_EQ(ScreenPixel(11, 19), RGB(77, 95, 33 + useSection));
+        view.CopyToWindow(nullptr, RECT{30, 25, 90, 90}); // cut to the buffer
+        EXPECT_EQ(ScreenPixel(39, 29), RGB(77, 145, 117 + useSection));
     }
 }
 
