@@ -1,9 +1,29 @@
 #include "shell/anim_view.h"
 
+#include "controls/bitmap_dialog.h"
 #include "diag/log.h"
+#include "imaging/mirrored_pictures.h"
 #include "page/anim_doc_base.h"
+#include "shell/app_objects.h"
+#include "shell/button_rows.h"
+#include "shell/cursor_set.h"
+#include "shell/main_screen.h"
+#include "shell/sound_effect.h"
+#include "storage/catalogue.h"
+#include "storage/initialization.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr int kPageWidth = 844;
+constexpr int kPageHeight = 588;
+// The page window's place on the screen, to which a dragged sticker's pointer is held.
+constexpr RECT kPageOnScreen{90, 90, 934, 678};
+
+} // namespace
+
+CAnimView g_animView;
 
 CAnimView::CAnimView(int useDIBSection) : COffScreenBufferView(useDIBSection) {}
 
@@ -20,6 +40,8 @@ void CAnimView::SetDocument(CAnimDocBase *document)
 
 bool CAnimView::NewBackground(HWND window, const CBitmap24 *background)
 {
+    // The document deleted every sprite before it set the new scene, the carried one too.
+    CancelCarry();
     if (!CreateOffScreen(window, background)) {
         LogMessage("CAnimView::NewBackground Create failed");
         return false;
@@ -47,4 +69,234 @@ void CAnimView::Render(const RECT *rect)
     CSpriteList &sprites = m_pDocument->GetSpriteList();
     for (CSprite *sprite = sprites.FirstFromBack(); sprite != nullptr; sprite = sprites.NextFromBack())
         sprite->Draw(buffer, &area);
+}
+
+CSprite *CAnimView::StickerAt(int x, int y)
+{
+    if (m_pDocument == nullptr)
+        return nullptr;
+    CSpriteList &sprites = m_pDocument->GetSpriteList();
+    CSprite *found = nullptr;
+    for (CSprite *sprite = sprites.FirstFromBack(); sprite != nullptr; sprite = sprites.NextFromBack()) {
+        if (sprite->GetDepth() >= kStickerDepth && sprite->HitTest(x, y))
+            found = sprite;
+    }
+    return found;
+}
+
+void CAnimView::Grab(CSprite *sprite, int x, int y)
+{
+    sprite->SetPosition(x - sprite->GetWidth() / 2, y - sprite->GetHeight() / 2);
+    grabOffset = POINT{x - sprite->GetX(), y - sprite->GetY()};
+}
+
+void CAnimView::BeginCarry(HWND window, int x, int y, CSprite *sprite)
+{
+    m_carrying = 1;
+    SetCapture(window);
+    m_pCarried = sprite;
+    g_cursorSet.SetCursorMode(CursorMode::Hidden);
+    g_cursorSet.ApplyCursor();
+    // The pointer is kept inside the page by OnMouseMove, not clipped.
+    Grab(sprite, x, y);
+}
+
+void CAnimView::OnLButtonDown(HWND window, UINT /*keys*/, int x, int y)
+{
+    if (m_carrying != 0) {
+        Drop(window);
+        return;
+    }
+    // The tools end after one left click, whether or not a sticker was hit.
+    const CursorMode mode = g_cursorSet.GetCursorMode();
+    if (mode == CursorMode::Remove) {
+        RemoveAt(window, x, y, true);
+        g_cursorSet.SetCursorMode(CursorMode::Arrow);
+        g_cursorSet.ApplyCursor();
+    } else if (mode == CursorMode::Flip) {
+        FlipAt(window, x, y);
+        g_cursorSet.SetCursorMode(CursorMode::Hand);
+        g_cursorSet.ApplyCursor();
+    } else if (CSprite *sticker = StickerAt(x, y)) {
+        // The pick-up: in front of every other sticker, carried while the button is held.
+        m_pCarried = sticker;
+        m_carrying = 1;
+        sticker->ChangeDepth(kStickerDepth);
+        g_cursorSet.SetCursorMode(CursorMode::Grab);
+        g_cursorSet.ApplyCursor();
+        Grab(sticker, x, y);
+        CSoundEffect(window, SoundId::Peel);
+        SetCapture(window);
+        ClipCursor(&kPageOnScreen);
+    } else {
+        // A press on empty page keeps the capture until the release.
+        SetCapture(window);
+    }
+}
+
+void CAnimView::OnLButtonUp(HWND window, UINT /*keys*/, int /*x*/, int /*y*/)
+{
+    Drop(window);
+    ReleaseCapture();
+    ClipCursor(nullptr);
+}
+
+void CAnimView::OnMouseMove(HWND window, UINT /*keys*/, int x, int y)
+{
+    if (m_carrying != 0) {
+        m_pCarried->SetPosition(x - grabOffset.x, y - grabOffset.y);
+        // The grab point never leaves the page: the pointer is pushed back onto its
+        // edge and the sticker follows at the next movement.
+        if (x < 0 || x > kPageWidth || y < 0 || y > kPageHeight) {
+            POINT inside{std::clamp(x, 0, kPageWidth), std::clamp(y, 0, kPageHeight)};
+            ClientToScreen(window, &inside);
+            SetCursorPos(inside.x, inside.y);
+        }
+        g_cursorSet.ApplyCursor();
+        return;
+    }
+    const CursorMode mode = g_cursorSet.GetCursorMode();
+    if (mode == CursorMode::Remove || mode == CursorMode::Flip)
+        return;
+    g_cursorSet.SetCursorMode(StickerAt(x, y) != nullptr ? CursorMode::Hand : CursorMode::Arrow);
+}
+
+void CAnimView::OnRButtonDown(HWND window, UINT keys, int x, int y)
+{
+    if (m_carrying != 0) {
+        // During a drag with the left button held, nothing.
+        if ((keys & MK_LBUTTON) != 0)
+            return;
+        // Puts the peeled sticker back: the carried sticker itself goes, whatever else
+        // lies under the pointer.
+        CSprite *carried = m_pCarried;
+        Drop(window);
+        if (carried != nullptr) {
+            InvalidateSprite(carried);
+            DeleteSprite(carried);
+        }
+        g_cursorSet.SetCursorMode(CursorMode::Arrow);
+        g_cursorSet.ApplyCursor();
+        g_mainScreen.ClearSelection();
+        return;
+    }
+    const CursorMode mode = g_cursorSet.GetCursorMode();
+    const bool removeTool = mode == CursorMode::Remove;
+    if (removeTool || mode == CursorMode::Flip) {
+        // A tool stays while it hits something; a click on empty page ends it.
+        const int hit = removeTool ? RemoveAt(window, x, y, true) : FlipAt(window, x, y);
+        if (hit == 0) {
+            g_cursorSet.SetCursorMode(CursorMode::Arrow);
+            g_cursorSet.ApplyCursor();
+            g_mainScreen.LatchTool(kNone);
+        }
+        return;
+    }
+    FlipAt(window, x, y);
+}
+
+bool CAnimView::ReleaseCarry()
+{
+    ReleaseCapture();
+    ClipCursor(nullptr);
+    m_carrying = 0;
+    m_pCarried = nullptr;
+    const bool peeled = g_cursorSet.IsCarrying();
+    g_cursorSet.ClearCarrying();
+    return peeled;
+}
+
+void CAnimView::CancelCarry()
+{
+    if (m_carrying == 0)
+        return;
+    ReleaseCarry();
+    g_cursorSet.SetCursorMode(CursorMode::Arrow);
+    g_cursorSet.ApplyCursor();
+}
+
+void CAnimView::Drop(HWND window)
+{
+    if (m_carrying == 0)
+        return;
+    const bool peeled = ReleaseCarry();
+    g_cursorSet.SetCursorMode(CursorMode::Hand);
+    CSoundEffect(window, SoundId::Stick);
+    if (peeled && g_options.showMoveHint != 0) {
+        RunBitmapDialog(window, g_dialogDescriptions[0], HintDialogProc, "MoveStkrDialogBkg");
+        g_options.showMoveHint = 0;
+        CInitialization().SaveToFile();
+    }
+}
+
+int CAnimView::RemoveAt(HWND window, int x, int y, bool withSound)
+{
+    CSprite *sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return 0;
+    InvalidateSprite(sticker);
+    DeleteSprite(sticker);
+    if (withSound)
+        CSoundEffect(window, SoundId::Remove);
+    return 1;
+}
+
+int CAnimView::FlipAt(HWND window, int x, int y)
+{
+    CSprite *sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return 0;
+    const int index = sticker->GetIndex();
+    if (HasMirroredPicture(index)) {
+        // The other picture of the sticker takes its place at the same corner. It is
+        // made first, so a picture that cannot be read leaves the sticker as it was.
+        const bool flipped = sticker->GetFlip() != 0;
+        const char *other = flipped ? StickerPictureName(index) : MirroredPictureName(index);
+        CSprite *turned = m_pDocument->CreateSticker(other, index, sticker->GetX(), sticker->GetY());
+        if (turned == nullptr)
+            return 0;
+        turned->SetFlip(flipped ? 0 : 1);
+        InvalidateSprite(sticker);
+        DeleteSprite(sticker);
+    } else {
+        InvalidateSprite(sticker);
+        sticker->ToggleFlip();
+    }
+    CSoundEffect(window, SoundId::Flip);
+    return 1;
+}
+
+void CAnimView::DeleteSprite(CSprite *sprite)
+{
+    if (m_pDocument != nullptr && m_pDocument->GetSpriteList().Remove(sprite) != nullptr)
+        delete sprite;
+}
+
+void CAnimView::RemoveAllSprites()
+{
+    if (m_pDocument == nullptr)
+        return;
+    CancelCarry();
+    CSpriteList &sprites = m_pDocument->GetSpriteList();
+    while (CSprite *sprite = sprites.Front()) {
+        InvalidateSprite(sprite);
+        DeleteSprite(sprite);
+    }
+}
+
+void CAnimView::RepaintPage(HWND pageWindow)
+{
+    const CBitmap24 *background = m_pDocument != nullptr ? m_pDocument->GetBackground() : nullptr;
+    if (background == nullptr)
+        return;
+    const RECT page = background->GetRect();
+    AddDirtyRect(page);
+    if (pageWindow != nullptr)
+        Flush(pageWindow);
+    AddDirtyRect(page);
+}
+
+void CAnimView::InvalidateSprite(CSprite *sprite)
+{
+    sprite->Invalidate(sprite->GetRect());
 }

@@ -1,5 +1,9 @@
 #include "shell/cursor_set.h"
 
+#include "shell/app_objects.h"
+
+CCursorSet g_cursorSet;
+
 namespace {
 // Indexed by CursorMode; Hidden has no cursor of its own.
 const char *const kCursorNames[] = {
