@@ -77,16 +77,6 @@ def mouse_icon(height, lit):
     return img
 
 
-def _sticker_piece(text, size, angle=0, mirrored=False):
-    rgb, cut = stickers.cut_out(text, art_size=size * 2, border=8)
-    piece = rgb.convert("RGBA")
-    piece.putalpha(cut)
-    piece = piece.resize((piece.width // 2, piece.height // 2), Image.LANCZOS)
-    if mirrored:
-        piece = piece.transpose(Image.FLIP_LEFT_RIGHT)
-    return piece.rotate(angle, resample=Image.BICUBIC, expand=True) if angle else piece
-
-
 def _place(img, piece, centre, shadow=True):
     pos = (round(centre[0] - piece.width / 2), round(centre[1] - piece.height / 2))
     if shadow:
@@ -123,7 +113,7 @@ DUCK = SETS[0].stickers[11].emoji
 
 def new_sticker():
     img = _background()
-    _place(img, _sticker_piece(COW, 72, angle=-8), (180, 68))
+    _place(img, stickers.piece(COW, 72, angle=-8), (180, 68))
     _place(img, art.emoji_fit("\u2728", 30), (244, 34), shadow=False)
     _rows(img, [("left", "Click to stick it down on the page!"), ("right", "Right click puts it back.")], 124)
     return img
@@ -131,9 +121,9 @@ def new_sticker():
 
 def move_sticker():
     img = _background()
-    _place(img, _sticker_piece(COW, 58), (90, 78))
+    _place(img, stickers.piece(COW, 58), (90, 78))
     _dotted_arrow(img, (140, 74), (212, 74))
-    _place(img, _sticker_piece(COW, 58, angle=-6), (272, 70))
+    _place(img, stickers.piece(COW, 58, angle=-6), (272, 70))
     _place(img, mouse_icon(44, "left"), (300, 112), shadow=False)
     _text(img, (24, 140, 336, 284), "To move a sticker, hold the left button down on it and move the mouse.")
     return img
@@ -141,17 +131,17 @@ def move_sticker():
 
 def flip_sticker():
     img = _background()
-    _place(img, _sticker_piece(DUCK, 62), (96, 76))
+    _place(img, stickers.piece(DUCK, 62), (96, 76))
     _place(img, buttons.double_arrow_icon(56, 36, fill=(120, 230, 224)), (180, 76), shadow=False)
-    _place(img, _sticker_piece(DUCK, 62, mirrored=True), (264, 76))
+    _place(img, stickers.piece(DUCK, 62, mirrored=True), (264, 76))
     _rows(img, [("right", "The right button flips stickers too! Right click again to flip it back.")], 150)
     return img
 
 
 def remove_sticker():
     img = _background()
-    _place(img, _sticker_piece(SETS[3].stickers[3].emoji, 44, angle=12), (112, 60))
-    _place(img, _sticker_piece(SETS[2].stickers[1].emoji, 44, angle=-10), (250, 58))
+    _place(img, stickers.piece(SETS[3].stickers[3].emoji, 44, angle=12), (112, 60))
+    _place(img, stickers.piece(SETS[2].stickers[1].emoji, 44, angle=-10), (250, 58))
     _place(img, buttons.emoji_icon("\U0001F5D1\uFE0F", 62, badge="\u274C"), (180, 76), shadow=False)
     _rows(img, [("left", "Click removes one sticker."),
                 ("right", "Right click removes more, one after another.")], 124)

@@ -221,10 +221,7 @@ def title_picture():
             ((7, 0), (230, 150), 74, 0), ((4, 1), (70, 66), 52, 10), ((3, 3), (392, 64), 52, -10),
             ((0, 1), (86, 330), 72, -10), ((1, 0), (176, 334), 72, 6), ((2, 1), (280, 332), 72, -6),
             ((6, 1), (374, 330), 72, 10)):
-        rgb, cut = stickers.cut_out(SETS[set_index].stickers[slot].emoji, art_size=size, border=4)
-        piece = rgb.convert("RGBA")
-        piece.putalpha(cut)
-        piece = piece.rotate(angle, resample=Image.BICUBIC, expand=True)
+        piece = stickers.piece(SETS[set_index].stickers[slot].emoji, size, angle)
         art.shadowed(img, piece, (x - piece.width // 2, y - piece.height // 2), offset=(2, 4),
                      strength=80, blur=2)
 

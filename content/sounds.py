@@ -63,7 +63,7 @@ def flip(n):
         freq = 260 + 240 * math.exp(-t * 9) + 90 * wobble
         phase += 2 * math.pi * freq / RATE
         x = math.sin(phase) + 0.3 * math.sin(2 * phase)
-        out.append(0.75 * x * _envelope(i, n, 0.004, 0.03))
+        out.append(x * math.exp(-t * 7) * _envelope(i, n, 0.004, 0.03))
     return out
 
 

@@ -33,3 +33,15 @@ def sticker(text, mirrored=False):
     out.paste(SHADOW, (sx, sy, sx + cut.width, sy + cut.height), cut)
     out.paste(drawing, (0, 0), cut)
     return out
+
+
+def piece(text, size, angle=0, mirrored=False):
+    """A die-cut sticker for a picture (RGBA with soft edges): cut at twice the size and
+    scaled down, then turned by angle degrees."""
+    rgb, cut = cut_out(text, art_size=size * 2, border=8)
+    img = rgb.convert("RGBA")
+    img.putalpha(cut)
+    img = img.resize((img.width // 2, img.height // 2), Image.LANCZOS)
+    if mirrored:
+        img = img.transpose(Image.FLIP_LEFT_RIGHT)
+    return img.rotate(angle, resample=Image.BICUBIC, expand=True) if angle else img
