@@ -31,3 +31,7 @@ bool RegisterControlClasses()
 }
 
 } // namespace platform::controls
+
+// The system's classes exist before the program starts, as on Windows: the layer's link
+// options keep this object, with its initialiser, in every program that links the layer.
+extern "C" const bool vellumora_system_classes = platform::controls::RegisterControlClasses();

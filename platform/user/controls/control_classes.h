@@ -1,5 +1,5 @@
 // The window classes that the system provides to every program: "button" and the
-// dialog class. The layer registers them once, before the program makes windows.
+// dialog class. They are registered before main runs (see control_classes.cpp).
 #pragma once
 
 namespace platform::controls {

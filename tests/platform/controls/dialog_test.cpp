@@ -1,0 +1,183 @@
+// Modal dialogs from an in-memory template, built here as the album builds its bitmap
+// dialogs: the dialog's size and its button's place in pixels, the focus before the
+// dialog shows, the disabled owner, and the dialog keys.
+#include "message_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using controls_test::Log;
+using controls_test::TakeLog;
+using Lines = std::vector<std::string>;
+
+// The album's hint dialog: WS_POPUP 180 x 180 dialog units, one owner-drawn "BUTTON"
+// id 1 titled "&OK" at (57, 148) with 64 x 25, no font.
+std::vector<WORD> HintTemplate()
+{
+    std::vector<WORD> words;
+    auto dword = [&words](DWORD value) {
+        words.push_back(static_cast<WORD>(value));
+        words.push_back(static_cast<WORD>(value >> 16));
+    };
+    auto text = [&words](const char16_t *value) {
+        for (; *value; ++value)
+            words.push_back(*value);
+        words.push_back(0);
+    };
+    dword(WS_POPUP);
+    dword(0);
+    words.insert(words.end(), {1, 0, 0, 180, 180});
+    text(u""); // menu
+    text(u""); // class
+    text(u""); // title
+    if (words.size() % 2 != 0)
+        words.push_back(0);
+    dword(WS_CHILD | WS_VISIBLE | BS_OWNERDRAW);
+    dword(0);
+    words.insert(words.end(), {57, 148, 64, 25, IDOK});
+    text(u"BUTTON");
+    text(u"&OK");
+    words.push_back(0);
+    return words;
+}
+
+// What the dialog procedure saw, and the key it posts once the dialog runs.
+struct Seen {
+    RECT dialog{};
+    RECT button{};
+    bool buttonHadFocus = false;
+    LPARAM initParam = 0;
+    LPARAM commandFrom = -1;
+    bool commandFromButton = false;
+    WPARAM key = 0;
+};
+Seen s_seen;
+
+INT_PTR CALLBACK HintProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        s_seen.initParam = lParam;
+        GetWindowRect(dialog, &s_seen.dialog);
+        GetWindowRect(GetDlgItem(dialog, IDOK), &s_seen.button);
+        if (s_seen.key != 0)
+            PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, s_seen.key, 1);
+        return TRUE;
+    case WM_CTLCOLORBTN:
+        Log().push_back("CTLCOLORBTN");
+        return FALSE;
+    case WM_DRAWITEM: {
+        const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        Log().push_back("DI " + std::to_string(item->itemAction) + " " + std::to_string(item->itemState));
+        if (item->itemAction == ODA_DRAWENTIRE)
+            s_seen.buttonHadFocus = GetFocus() == item->hwndItem;
+        return TRUE;
+    }
+    case WM_COMMAND:
+        s_seen.commandFrom = lParam;
+        s_seen.commandFromButton = reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDOK);
+        Log().push_back("COMMAND " + std::to_string(LOWORD(wParam)));
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controls_test::StartHeadlessLayer();
+        s_seen = Seen{};
+        m_owner = controls_test::CreateLoggingWindow(0, 0, 1024, 768);
+        ASSERT_NE(m_owner, nullptr);
+        m_child = CreateWindowExA(0, "LoggingParent", "", WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, m_owner, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+        controls_test::Pump();
+        TakeLog();
+    }
+
+    INT_PTR Run(WPARAM key)
+    {
+        s_seen.key = key;
+        const std::vector<WORD> words = HintTemplate();
+        // The page window passes itself; the dialog is owned by its top-level window.
+        return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
+                                       m_child, HintProc, 1234);
+    }
+
+    HWND m_owner = nullptr;
+    HWND m_child = nullptr;
+};
+
+TEST_F(DialogTest, BaseUnitsAreEightBySixteen)
+{
+    EXPECT_EQ(GetDialogBaseUnits(), 0x00100008);
+}
+
+TEST_F(DialogTest, TemplateUnitsBecomePixelsAndReturnGivesOk)
+{
+    EXPECT_EQ(Run(VK_RETURN), IDOK);
+    EXPECT_EQ(s_seen.initParam, 1234);
+    EXPECT_EQ(s_seen.dialog.right - s_seen.dialog.left, 360);
+    EXPECT_EQ(s_seen.dialog.bottom - s_seen.dialog.top, 360);
+    EXPECT_EQ(s_seen.button.left - s_seen.dialog.left, 114);
+    EXPECT_EQ(s_seen.button.top - s_seen.dialog.top, 296);
+    EXPECT_EQ(s_seen.button.right - s_seen.button.left, 128);
+    EXPECT_EQ(s_seen.button.bottom - s_seen.button.top, 50);
+    // Return clicks the default button without drawing a press.
+    EXPECT_TRUE(s_seen.commandFromButton);
+    const Lines log = TakeLog();
+    EXPECT_EQ(log, (Lines{"ENABLE 0", "DI 1 16", "COMMAND 1", "ENABLE 1", "DI 4 0"}));
+    EXPECT_TRUE(s_seen.buttonHadFocus);
+}
+
+TEST_F(DialogTest, EscapeGivesCancelFromNoControl)
+{
+    EXPECT_EQ(Run(VK_ESCAPE), IDCANCEL);
+    EXPECT_EQ(s_seen.commandFrom, 0);
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
+TEST_F(DialogTest, SpaceOnTheButtonClicksIt)
+{
+    // Space goes down and comes up on the focused button.
+    s_seen.key = 0;
+    const std::vector<WORD> words = HintTemplate();
+    struct Keys {
+        static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_INITDIALOG) {
+                HWND button = GetDlgItem(dialog, IDOK);
+                PostMessageA(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+                PostMessageA(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001u));
+            }
+            return HintProc(dialog, message, wParam, lParam);
+        }
+    };
+    EXPECT_EQ(DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()),
+                                      m_owner, Keys::Proc, 0),
+              IDOK);
+    EXPECT_EQ(TakeLog(), (Lines{"ENABLE 0", "DI 1 16", "DI 2 17", "DI 2 16", "COMMAND 1", "ENABLE 1", "DI 4 0"}));
+}
+
+TEST_F(DialogTest, AnInvalidOwnerFailsWithZeroAndAnExtendedTemplateWithMinusOne)
+{
+    const std::vector<WORD> words = HintTemplate();
+    DestroyWindow(m_child);
+    SetLastError(0);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), m_child, HintProc, 0),
+              0);
+    EXPECT_EQ(GetLastError(), 1400u); // ERROR_INVALID_WINDOW_HANDLE
+    const WORD extended[] = {1, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0, 0, 0};
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(extended), m_owner, HintProc, 0), -1);
+    EXPECT_FALSE(EndDialog(m_owner, 1));
+}
+
+} // namespace
