@@ -55,56 +55,63 @@ void MessageQueue::Purge(HWND window)
     std::erase_if(m_posted, [window](const MSG &m) { return m.hwnd == window; });
 }
 
+bool MessageQueue::TakePosted(MSG &out, const MessageFilter &filter, bool remove)
+{
+    auto &tree = WindowTree::Instance();
+    std::lock_guard lock(m_lock);
+    for (auto it = m_posted.begin(); it != m_posted.end();) {
+        // Posted from another thread after its window was destroyed.
+        if (it->hwnd != nullptr && tree.Find(it->hwnd) == nullptr) {
+            it = m_posted.erase(it);
+            continue;
+        }
+        if (!filter.Accepts(*it)) {
+            ++it;
+            continue;
+        }
+        out = *it;
+        out.pt = Pointer::Instance().Position();
+        if (remove)
+            m_posted.erase(it);
+        return true;
+    }
+    if (m_quit && filter.AcceptsNumber(WM_QUIT)) {
+        out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m_exitCode), 0, Now(), Pointer::Instance().Position()};
+        if (remove)
+            m_quit = false;
+        return true;
+    }
+    return false;
+}
+
 bool MessageQueue::Retrieve(MSG &out, const MessageFilter &filter, bool remove)
 {
     ForeignWindows::Instance().Serve();
     sdl::EventPump::Instance().Pump();
-    auto &tree = WindowTree::Instance();
-    {
-        std::lock_guard lock(m_lock);
-        for (auto it = m_posted.begin(); it != m_posted.end();) {
-            // Posted from another thread after its window was destroyed.
-            if (it->hwnd != nullptr && tree.Find(it->hwnd) == nullptr) {
-                it = m_posted.erase(it);
-                continue;
-            }
-            if (!filter.Accepts(*it)) {
-                ++it;
-                continue;
-            }
-            out = *it;
-            out.pt = Pointer::Instance().Position();
-            if (remove)
-                m_posted.erase(it);
-            m_last = out;
-            return true;
-        }
-        if (m_quit && filter.AcceptsNumber(WM_QUIT)) {
-            out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m_exitCode), 0, Now(), Pointer::Instance().Position()};
-            if (remove)
-                m_quit = false;
-            m_last = out;
-            return true;
-        }
-    }
-    if (InputQueue::Instance().Retrieve(out, filter, remove)) {
+    // Looking through the input may post messages (WM_MOUSELEAVE), which come first.
+    const bool found = TakePosted(out, filter, remove) || InputQueue::Instance().Retrieve(out, filter, remove) ||
+                       TakePosted(out, filter, remove) || TakePaint(out, filter);
+    if (found)
         m_last = out;
-        return true;
-    }
+    return found;
+}
+
+bool MessageQueue::TakePaint(MSG &out, const MessageFilter &filter)
+{
     if (!filter.AcceptsNumber(WM_PAINT))
         return false;
+    auto &tree = WindowTree::Instance();
     const Window *within = nullptr;
     if (filter.window != nullptr) {
         within = tree.Find(filter.window);
         if (within == nullptr)
             return false;
     }
-    if (Window *w = Painting::Instance().FindWindowToPaint(within)) {
-        out = MSG{w->handle, WM_PAINT, 0, 0, Now(), Pointer::Instance().Position()};
-        m_last = out;
-        return true;
-    }
-    return false;
+    Window *w = Painting::Instance().FindWindowToPaint(within);
+    if (w == nullptr)
+        return false;
+    out = MSG{w->handle, WM_PAINT, 0, 0, Now(), Pointer::Instance().Position()};
+    return true;
 }
 
 void MessageQueue::Wait(const MessageFilter &filter)

@@ -38,6 +38,9 @@ public:
     const MSG &Last() const { return m_last; }
 
 private:
+    bool TakePosted(MSG &out, const MessageFilter &filter, bool remove);
+    bool TakePaint(MSG &out, const MessageFilter &filter);
+
     std::mutex m_lock;
     std::deque<MSG> m_posted;
     bool m_quit = false;
