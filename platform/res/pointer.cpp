@@ -11,7 +11,7 @@
 namespace {
 
 struct PointerState {
-    HCURSOR cursor = nullptr;
+    HCURSOR cursor = LoadCursorA(nullptr, IDC_ARROW); // the desktop starts with the arrow
     int showCount = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,27 @@ TEST_F(MessageBoxTest, OnlyOkAndOkCancelAreOffered)
     SetLastError(0);
     EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", 3 /* yes, no, cancel */), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(MessageBeepTest, SoundsATone)
+{
+    // SDL's disk audio driver writes what the layer plays into a file.
+    const std::string file = testing::TempDir() + "beep.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     EXPECT_TRUE(MessageBeep(MB_ICONERROR));
+    Sleep(500);
+    std::string samples;
+    if (FILE *out = std::fopen(file.c_str(), "rb")) {
+        char chunk[4096];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof(chunk), out)) > 0;)
+            samples.append(chunk, got);
+        std::fclose(out);
+    }
+    std::remove(file.c_str());
+    // Silence is 0 for signed samples and 0x80 for unsigned ones.
+    EXPECT_NE(samples.find_first_not_of(std::string("\0\x80", 2)), std::string::npos)
+        << samples.size() << " bytes, all silent";
 }
 
 } // namespace

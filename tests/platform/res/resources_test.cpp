@@ -247,7 +247,8 @@ TEST(PointerTest, SystemCursorsAreSharedAndSetCursorAnswersThePreviousShape)
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCE(12345)), nullptr);
 
-    EXPECT_EQ(SetCursor(arrow), nullptr);
+    // The pointer starts as the arrow.
+    EXPECT_EQ(GetCursor(), arrow);
     EXPECT_EQ(SetCursor(help), arrow);
     EXPECT_EQ(GetCursor(), help);
     EXPECT_EQ(SetCursor(nullptr), help);
