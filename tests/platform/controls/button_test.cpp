@@ -3,6 +3,8 @@
 // focus and the capture, and when it reports BN_CLICKED.
 #include "message_log.h"
 
+#include "user/desktop_events.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -196,6 +198,19 @@ TEST_F(ButtonTest, LosingTheFocusInsideTheCommandRedrawsTwice)
                                 "COMMAND 7 0 button", "KILLFOCUS", "DI 4 0x0"}));
     Pump();
     EXPECT_EQ(TakeLog(), (Lines{"PAINT", "DI 1 0x0"}));
+}
+
+TEST_F(ButtonTest, LosingTheDesktopFocusRedrawsTwiceToo)
+{
+    SetFocus(m_button);
+    Pump();
+    TakeLog();
+    platform::user::desktop::FocusChanged(false);
+    EXPECT_EQ(TakeLog(), (Lines{"KILLFOCUS", "DI 4 0x0"}));
+    Pump();
+    EXPECT_EQ(TakeLog(), (Lines{"PAINT", "DI 1 0x0"}));
+    platform::user::desktop::FocusChanged(true);
+    EXPECT_EQ(GetFocus(), m_parent); // back to the top-level window, not to the button
 }
 
 TEST_F(ButtonTest, AnotherWindowTakingTheCaptureEndsThePressWithoutAClick)
