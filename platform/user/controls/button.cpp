@@ -1,5 +1,6 @@
 #include "user/controls/button.h"
 
+#include "user/controls/solid_fill.h"
 #include "user/controls/text_painter.h"
 
 #include <unordered_map>
@@ -48,22 +49,6 @@ constexpr COLORREF kBorder = RGB(112, 112, 112);
 constexpr COLORREF kDefaultBorder = RGB(0, 84, 153);
 constexpr COLORREF kText = RGB(0, 0, 0);
 
-void Fill(HDC dc, const RECT &rect, COLORREF colour)
-{
-    // A one-pixel DIB stretched over the rectangle: a solid fill through the block copies.
-    const DWORD pixel = static_cast<DWORD>(GetBValue(colour)) | static_cast<DWORD>(GetGValue(colour)) << 8 |
-                        static_cast<DWORD>(GetRValue(colour)) << 16;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, 1, 1, &pixel,
-                  &info, DIB_RGB_COLORS, SRCCOPY);
-}
-
 // A push button of the layer's own look: a framed face with its centred text, a
 // thicker frame for the default button or the focused one.
 void PaintPushButton(HWND button, HDC dc, const ButtonState &state)
@@ -72,11 +57,11 @@ void PaintPushButton(HWND button, HDC dc, const ButtonState &state)
     GetClientRect(button, &rect);
     const bool emphasised = TypeOf(button) == BS_DEFPUSHBUTTON || state.focused;
     const int frame = emphasised ? 2 : 1;
-    Fill(dc, rect, emphasised ? kDefaultBorder : kBorder);
+    FillSolid(dc, rect, emphasised ? kDefaultBorder : kBorder);
     RECT face = rect;
     InflateRect(&face, -frame, -frame);
     const COLORREF faceColour = state.pushed ? kPressedFace : kFace;
-    Fill(dc, face, faceColour);
+    FillSolid(dc, face, faceColour);
 
     char text[256] = {};
     GetWindowTextA(button, text, sizeof(text));

@@ -5,6 +5,7 @@
 // as in every dialog.
 #include "win32.h"
 
+#include "user/controls/solid_fill.h"
 #include "user/controls/text_painter.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 namespace {
 
 using platform::controls::AnsiToUtf8;
+using platform::controls::FillSolid;
 using platform::controls::TextPainter;
 
 constexpr DWORD kErrorInvalidParameter = 87;
@@ -82,15 +84,6 @@ void LayOut(Box &box)
 }
 
 // ---- Drawing
-
-void FillRectangle(HDC dc, int left, int top, int width, int height, COLORREF colour)
-{
-    const DWORD pixel = static_cast<DWORD>(GetBValue(colour)) | static_cast<DWORD>(GetGValue(colour)) << 8 |
-                        static_cast<DWORD>(GetRValue(colour)) << 16;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    StretchDIBits(dc, left, top, width, height, 0, 0, 1, 1, &pixel, &info, DIB_RGB_COLORS, SRCCOPY);
-}
 
 // The icon of the kind, drawn with four by four samples per pixel over the body colour.
 void DrawIcon(HDC dc, int left, int top, Kind kind)
@@ -163,9 +156,9 @@ void Paint(HWND window, HDC dc, const Box &box)
     GetClientRect(window, &client);
     const int width = client.right;
     const int height = client.bottom;
-    FillRectangle(dc, 0, 0, width, height, kFrameColour);
-    FillRectangle(dc, 1, 1, width - 2, kCaptionHeight - 1, kCaptionColour);
-    FillRectangle(dc, 1, kCaptionHeight, width - 2, height - kCaptionHeight - 1, kBodyColour);
+    FillSolid(dc, client, kFrameColour);
+    FillSolid(dc, RECT{1, 1, width - 1, kCaptionHeight}, kCaptionColour);
+    FillSolid(dc, RECT{1, kCaptionHeight, width - 1, height - 1}, kBodyColour);
 
     const TextPainter &painter = TextPainter::Instance();
     const int captionTop = (kCaptionHeight - painter.LineHeight(TextPainter::Weight::Bold)) / 2;
