@@ -92,3 +92,87 @@ TEST(BuildDialogTemplate, RefusesALayoutThatDoesNotFitTheBlock)
 }
 
 } // namespace
+
+namespace {
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class DialogWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSEXA owner{};
+        owner.cbSize = sizeof(owner);
+        owner.lpfnWndProc = OwnerProc;
+        owner.hInstance = GetModuleHandleA(nullptr);
+        owner.lpszClassName = "DialogTestOwner";
+        RegisterClassExA(&owner);
+        m_main = CreateWindowExA(0, "DialogTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        // Wine without a display makes no windows; the Linux layer always does.
+        if (m_main == nullptr)
+            GTEST_SKIP() << "this system makes no windows here";
+    }
+    void TearDown() override
+    {
+        if (m_main != nullptr)
+            DestroyWindow(m_main);
+    }
+
+    HWND m_main = nullptr;
+};
+
+TEST_F(DialogWindowsTest, CentreDialogPlacesADialogInTheMiddleOfItsOwner)
+{
+    HWND dialog = CreateWindowExA(0, "DialogTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 360, 360, m_main, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    CentreDialog(dialog, 0);
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect.left, 332);
+    EXPECT_EQ(rect.top, 204);
+    EXPECT_EQ(rect.right - rect.left, 360);
+    EXPECT_EQ(rect.bottom - rect.top, 360);
+    CentreDialog(dialog, -4);
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect.left, 332);
+    EXPECT_EQ(rect.top, 200);
+    DestroyWindow(dialog);
+}
+
+RECT s_shownAt{};
+const char *s_background = nullptr;
+
+// The hint dialog as the album runs it; it records where it stands and closes itself
+// as the Escape key would.
+INT_PTR CALLBACK ClosingHintProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const INT_PTR handled = HintDialogProc(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        s_background = reinterpret_cast<const char *>(lParam);
+        GetWindowRect(dialog, &s_shownAt);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return handled;
+}
+
+TEST_F(DialogWindowsTest, AHintDialogIsThePictureSizeCentredOverTheMainWindow)
+{
+    const INT_PTR result =
+        RunBitmapDialog(m_main, g_dialogDescriptions[0], ClosingHintProc, "NewStkrDialogBkg");
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_STREQ(s_background, "NewStkrDialogBkg");
+    const LONG units = GetDialogBaseUnits();
+    const int width = 180 * 8 / LOWORD(units) * LOWORD(units) / 4;
+    const int height = 180 * 16 / HIWORD(units) * HIWORD(units) / 8;
+    EXPECT_EQ(s_shownAt.right - s_shownAt.left, width);
+    EXPECT_EQ(s_shownAt.bottom - s_shownAt.top, height);
+    EXPECT_EQ(s_shownAt.left, (1024 - width) / 2);
+    EXPECT_EQ(s_shownAt.top, (768 - height) / 2);
+}
+
+} // namespace
