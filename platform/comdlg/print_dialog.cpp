@@ -175,6 +175,9 @@ DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, Printe
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     g_signal_connect(dialog, "map-event", G_CALLBACK(TakeFocus), nullptr);
+    // Closing the window (Escape, the close button) answers like Cancel and leaves the
+    // dialog to be destroyed here, once.
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
     gtk_widget_realize(dialog);
     MakeTransientForScreen(dialog, screen.NativeWindow());
 

@@ -52,21 +52,32 @@ private:
 
 void StartXServer() { static XServer server; }
 
+bool AnswerPrintDialog(const std::string &key, const std::atomic<bool> &stop) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    bool seen = false;
+    while (!stop && std::chrono::steady_clock::now() < deadline) {
+        const bool shown = Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0;
+        if (shown)
+            Run("xdotool key " + key + " >/dev/null 2>&1");
+        else if (seen)
+            break;
+        seen = seen || shown;
+        std::this_thread::sleep_for(300ms);
+    }
+    return seen;
+}
+
 DialogAnswer::DialogAnswer(std::string key)
-    : m_thread([this, key = std::move(key)] {
-          const auto deadline = std::chrono::steady_clock::now() + 60s;
-          while (!m_done && std::chrono::steady_clock::now() < deadline) {
-              const bool shown = Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0;
-              m_seen = m_seen || shown;
-              if (shown)
-                  Run("xdotool key " + key + " >/dev/null 2>&1");
-              else if (m_seen)
-                  return;
-              std::this_thread::sleep_for(300ms);
-          }
-      }) {}
+    : m_thread([this, key = std::move(key)] { m_seen = AnswerPrintDialog(key, m_stop); }) {}
 
 DialogAnswer::~DialogAnswer() {
-    m_done = true;
-    m_thread.join();
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool DialogAnswer::Seen() {
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_seen;
 }

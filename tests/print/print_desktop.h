@@ -10,8 +10,13 @@
 // at it; fails the test when it cannot.
 void StartXServer();
 
-// While it lives, waits for the print dialog to show and presses the key (an xdotool key
-// name) until the dialog goes: its Print button only answers once the printers are listed.
+// Waits for the print dialog to show and presses the key (an xdotool key name) until the
+// dialog goes: its Print button only answers once the printers are listed. Whether the
+// dialog was seen; it gives up after a minute, or when `stop` is set.
+bool AnswerPrintDialog(const std::string &key, const std::atomic<bool> &stop);
+
+// Answers a dialog shown by this very process: AnswerPrintDialog on a thread of its own,
+// stopped if it is still waiting when the object goes.
 class DialogAnswer {
 public:
     explicit DialogAnswer(std::string key);
@@ -19,11 +24,11 @@ public:
     DialogAnswer(const DialogAnswer &) = delete;
     DialogAnswer &operator=(const DialogAnswer &) = delete;
 
-    // Whether the dialog was seen on the screen.
-    bool Seen() const { return m_seen; }
+    // Waits for the answer to end (the dialog has gone); whether the dialog was seen.
+    bool Seen();
 
 private:
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_seen{false};
+    std::atomic<bool> m_stop{false};
+    bool m_seen = false;
     std::thread m_thread;
 };

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -118,22 +119,24 @@ PrintServer::~PrintServer() {
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::vector<std::string> PrintServer::WaitForJobs() const {
+std::vector<std::string> PrintServer::WaitForJobs(std::size_t atLeast) const {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    cups_job_t *jobs = nullptr;
-    while (cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE) > 0) {
-        cupsFreeJobs(1, jobs);
+    for (;;) {
+        cups_job_t *jobs = nullptr;
+        const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(std::max(active, 0), jobs);
+        const int ended = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
+        std::vector<std::string> completed;
+        for (int i = 0; i < ended; ++i)
+            if (jobs[i].state == IPP_JSTATE_COMPLETED)
+                completed.emplace_back(jobs[i].title ? jobs[i].title : "");
+        cupsFreeJobs(std::max(ended, 0), jobs);
+        if (active <= 0 && ended >= static_cast<int>(atLeast))
+            return completed;
         if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("the print spooler did not finish its jobs");
+            throw std::runtime_error("the print spooler did not finish the jobs");
         std::this_thread::sleep_for(50ms);
     }
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_COMPLETED);
-    std::vector<std::string> completed;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].state == IPP_JSTATE_COMPLETED)
-            completed.emplace_back(jobs[i].title ? jobs[i].title : "");
-    cupsFreeJobs(count, jobs);
-    return completed;
 }
 
 unsigned long RgbPicture::At(int x, int y) const {

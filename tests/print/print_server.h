@@ -20,8 +20,9 @@ public:
     const std::filesystem::path &Folder() const { return m_folder; }
     std::filesystem::path PrintedFile() const { return m_folder / "out.pdf"; }
 
-    // Waits until the spooler has finished every job; the titles of those that completed.
-    std::vector<std::string> WaitForJobs() const;
+    // Waits until the spooler has finished every job, and at least `atLeast` of them (jobs
+    // another process is still handing over); the titles of those that completed.
+    std::vector<std::string> WaitForJobs(std::size_t atLeast = 0) const;
 
 private:
     std::filesystem::path m_folder;

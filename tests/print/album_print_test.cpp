@@ -1,0 +1,133 @@
+// The real album prints its page: P on the album screen shows the Print dialog above the
+// full-screen album, Return prints one landscape sheet on the default printer, Escape
+// prints nothing, and afterwards the album has the keyboard again.
+#include "print_desktop.h"
+#include "print_server.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kAlbum = VELLUMORA_ALBUM_DIR;
+
+// The album started in a fresh home folder beside the built data, with its own runtime
+// folder (so no earlier copy counts as running) and silent audio.
+class RunningAlbum {
+public:
+    explicit RunningAlbum(const std::filesystem::path &root) : m_home(root / "home")
+    {
+        std::filesystem::create_directories(m_home);
+        std::filesystem::create_directory(root / "runtime");
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+        std::filesystem::create_directory_symlink(kAlbum / "data6", m_home / "data6");
+        std::filesystem::create_symlink(kAlbum / "Vellumo6.mid", m_home / "Vellumo6.mid");
+        const std::string runtime = (root / "runtime").string();
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(m_home.c_str()) != 0)
+                _exit(126);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            unsetenv("SDL_VIDEODRIVER");
+            const std::string program = (kAlbum / "vellumora").string();
+            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+    }
+    ~RunningAlbum()
+    {
+        if (m_pid > 0 && !Ended(0s)) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    RunningAlbum(const RunningAlbum &) = delete;
+    RunningAlbum &operator=(const RunningAlbum &) = delete;
+
+    // Whether the album has ended within the time.
+    bool Ended(std::chrono::milliseconds patience)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        do {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+private:
+    std::filesystem::path m_home;
+    pid_t m_pid = -1;
+};
+
+bool PrintDialogShows() { return Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0; }
+
+// Presses the album's print key until the dialog shows (the album may still be starting).
+bool OpenPrintDialog()
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (PrintDialogShows())
+            return true;
+        Run("xdotool key p >/dev/null 2>&1");
+        for (int i = 0; i < 10 && !PrintDialogShows(); ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+unsigned long Landscape(const RgbPicture &sheet, int x, int y) { return sheet.At(y, sheet.height - 1 - x); }
+
+TEST(AlbumPrinting, PrintsThePageOnceAndCancelsCleanlyKeepingTheKeyboard)
+{
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    RunningAlbum album(server.Folder());
+    // The start screen: Return opens the album screen.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (::Run("xdotool search --name '^Vellumora 6$' >/dev/null 2>&1") != 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1s);
+    ::Run("xdotool key Return");
+
+    const std::atomic<bool> never{false};
+    ASSERT_TRUE(OpenPrintDialog());
+    ASSERT_TRUE(AnswerPrintDialog("Return", never));
+    ASSERT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
+
+    ASSERT_TRUE(OpenPrintDialog()) << "the album answers its keys after printing";
+    ASSERT_TRUE(AnswerPrintDialog("Escape", never));
+    EXPECT_EQ(server.WaitForJobs().size(), 1u) << "a cancelled dialog prints nothing";
+
+    // The page sits at three quarters of the landscape sheet's printable width, centred.
+    const RgbPicture sheet = RenderPdf(server.PrintedFile());
+    int left = -1, right = -1;
+    const int middle = 75 + 2329 / 2;
+    for (int x = 0; x < sheet.height; ++x)
+        if (Landscape(sheet, x, middle) != 0xFFFFFF) {
+            left = left < 0 ? x : left;
+            right = x + 1;
+        }
+    EXPECT_NEAR(left, 150 + 401, 2);
+    EXPECT_NEAR(right - left, 2406, 2);
+
+    ::Run("xdotool key q");
+    EXPECT_TRUE(album.Ended(15s)) << "Q quits: the keyboard came back to the album";
+}
+
+} // namespace
