@@ -141,7 +141,7 @@ void Activation::ActivateOther(HWND leaving)
 
 void Activation::DesktopFocusChanged(bool hasFocus)
 {
-    if (hasFocus == m_desktopFocus && hasFocus == m_programActive)
+    if (m_ownDesktopWindow || (hasFocus == m_desktopFocus && hasFocus == m_programActive))
         return;
     if (!hasFocus) {
         const HWND active = m_active;

@@ -33,8 +33,10 @@ public:
     // A top-level window is hidden or destroyed: if it was the active one, its owner
     // or else the frontmost visible enabled top-level window takes over, or nothing.
     void ActivateOther(HWND leaving);
-    // The desktop gave the program its focus or took it away.
+    // The desktop gave the program its focus or took it away; ignored while a desktop
+    // window of the layer's own is open.
     void DesktopFocusChanged(bool hasFocus);
+    void SetOwnDesktopWindowOpen(bool open) { m_ownDesktopWindow = open; }
     // SetForegroundWindow: the desktop is asked for its focus, which is taken as given.
     void ClaimDesktopFocus() { m_desktopFocus = true; }
     void Forget(HWND window);
@@ -45,6 +47,7 @@ private:
     HWND m_lastActive = nullptr; // to reactivate when the desktop's focus comes back
     bool m_programActive = false;
     bool m_desktopFocus = true;
+    bool m_ownDesktopWindow = false;
 };
 
 } // namespace platform::user

@@ -73,6 +73,11 @@ void FocusChanged(bool hasFocus)
     Activation::Instance().DesktopFocusChanged(hasFocus);
 }
 
+void SetOwnDesktopWindowOpen(bool open)
+{
+    Activation::Instance().SetOwnDesktopWindowOpen(open);
+}
+
 void CloseRequested()
 {
     auto &tree = WindowTree::Instance();

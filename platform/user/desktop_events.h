@@ -17,6 +17,10 @@ void KeyChanged(UINT virtualKey, bool down, bool repeat);
 // The desktop gave the program its keyboard focus or took it away (another program
 // became active): WM_ACTIVATEAPP and the rest, sent at once.
 void FocusChanged(bool hasFocus);
+// The layer shows a desktop window of its own beside the screen (the print dialog).
+// While it is up, the desktop's focus going to it and coming back is no change of
+// the program's activation, as with a dialog of the program on Windows.
+void SetOwnDesktopWindowOpen(bool open);
 // The desktop asks the program to close: WM_CLOSE is posted to the main window (the
 // owner of the active window), or to the active window itself while the main window
 // is disabled under a modal dialog, which then closes like with Escape.

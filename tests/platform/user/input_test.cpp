@@ -239,6 +239,14 @@ TEST(Input, FirstShowActivatesTheProgramAndLosingTheDesktopFocusDeactivatesIt)
     EXPECT_THAT(Take(), ElementsAre("main WM_ACTIVATEAPP 1", "main WM_NCACTIVATE 1", "main WM_ACTIVATE 1",
                                     "main WM_SETFOCUS 0"));
     EXPECT_EQ(GetFocus(), main);
+    // A desktop window of the layer's own (the print dialog) taking the focus is no
+    // deactivation.
+    desktop::SetOwnDesktopWindowOpen(true);
+    desktop::FocusChanged(false);
+    desktop::FocusChanged(true);
+    desktop::SetOwnDesktopWindowOpen(false);
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_EQ(GetActiveWindow(), main);
 }
 
 TEST(Input, ClickOnAnInactiveWindowActivatesIt)
