@@ -36,20 +36,19 @@ bool StartGtk() {
 }
 
 // Keeps the dialog above the album: GTK cannot parent a dialog on a window it did not
-// make, so the foreign X11 window is set as the transient parent at the GDK level.
-void MakeTransientForScreen(GtkWidget *dialog, SDL_Window *screen) {
+// make, so the foreign X11 window is set as the transient parent at the GDK level. The
+// parent is held until the dialog is gone.
+GObjectPtr<GdkWindow> MakeTransientForScreen(GtkWidget *dialog, SDL_Window *screen) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     GdkDisplay *display = gtk_widget_get_display(dialog);
     if (!screen || !SDL_GetWindowWMInfo(screen, &info) || info.subsystem != SDL_SYSWM_X11 ||
         !GDK_IS_X11_DISPLAY(display))
-        return;
-    GdkWindow *parent = gdk_x11_window_foreign_new_for_display(display, info.info.x11.window);
-    if (!parent)
-        return;
-    gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent);
-    // The dialog keeps its own reference to the parent window for as long as it needs it.
-    g_object_unref(parent);
+        return nullptr;
+    GObjectPtr<GdkWindow> parent(gdk_x11_window_foreign_new_for_display(display, info.info.x11.window));
+    if (parent)
+        gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent.get());
+    return parent;
 }
 
 // Without a window manager nobody gives the new dialog the keyboard; take it once shown.
@@ -179,7 +178,7 @@ DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, Printe
     // dialog to be destroyed here, once.
     g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
     gtk_widget_realize(dialog);
-    MakeTransientForScreen(dialog, screen.NativeWindow());
+    const GObjectPtr<GdkWindow> parent = MakeTransientForScreen(dialog, screen.NativeWindow());
 
     const bool ownerWasEnabled = owner && EnableWindow(owner, FALSE) == FALSE;
     gtk_widget_show(dialog);

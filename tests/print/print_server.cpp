@@ -77,6 +77,9 @@ PrintServer::PrintServer(Queue queue) {
     setenv("CUPS_SERVER", (dir + "/cups.sock").c_str(), 1);
     setenv("CUPS_SERVERROOT", dir.c_str(), 1);
     setenv("HOME", dir.c_str(), 1);
+    // The spooler and its administration tool live in sbin, which a user's PATH may lack.
+    const char *path = std::getenv("PATH");
+    setenv("PATH", ("/usr/sbin:/sbin:" + std::string(path ? path : "/usr/bin:/bin")).c_str(), 1);
     unsetenv("LPDEST");
     unsetenv("PRINTER");
     // Forget any spooler this process talked to before.
