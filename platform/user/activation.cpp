@@ -8,11 +8,6 @@ namespace platform::user {
 
 namespace {
 
-bool IsIconicHandle(HWND window)
-{
-    return IsIconic(window) != FALSE;
-}
-
 Window *NextToActivate(HWND leaving)
 {
     auto &tree = WindowTree::Instance();
@@ -52,7 +47,7 @@ bool Activation::Activate(HWND top, WORD how)
     if (previous != nullptr && previous != top && tree.Find(previous) != nullptr) {
         SendMessageA(previous, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(top));
         if (tree.Find(previous) != nullptr)
-            SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconicHandle(previous)),
+            SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(previous)),
                          reinterpret_cast<LPARAM>(top));
     }
     if (Window *w = tree.Find(top)) {
@@ -80,7 +75,7 @@ bool Activation::Activate(HWND top, WORD how)
         return false;
     SendMessageA(top, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(previous));
     if (m_active == top && tree.Find(top) != nullptr)
-        SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(how, IsIconicHandle(top)), reinterpret_cast<LPARAM>(previous));
+        SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(top)), reinterpret_cast<LPARAM>(previous));
     // The focus belongs inside the active window even if WM_ACTIVATE was handled
     // without the default.
     if (m_active == top) {

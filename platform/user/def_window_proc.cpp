@@ -29,7 +29,8 @@ void ActivateEnabledPopup(Window *top)
 LRESULT SetCursorDefault(HWND window, Window *w, WPARAM wParam, LPARAM lParam)
 {
     auto &tree = WindowTree::Instance();
-    // A child lets its parent decide first.
+    // As observed: a child asks its parent first, with the same parameters; a TRUE
+    // there ends it, else the class cursor is set (TRUE) if the class has one.
     if (!tree.IsTopLevel(w) && SendMessageA(w->parent->handle, WM_SETCURSOR, wParam, lParam))
         return TRUE;
     if ((w = tree.Find(window)) == nullptr)

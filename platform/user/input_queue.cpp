@@ -2,7 +2,6 @@
 
 #include "user/activation.h"
 #include "user/keyboard.h"
-#include "user/message_queue.h"
 #include "user/pointer.h"
 #include "user/window_class.h"
 #include "user/window_tree.h"
