@@ -16,6 +16,13 @@
 #define RT_GROUP_CURSOR MAKEINTRESOURCEA(12)
 #define RT_GROUP_ICON MAKEINTRESOURCEA(14)
 
+// Error codes of the resource, cursor and icon calls (GetLastError).
+#define ERROR_INVALID_CURSOR_HANDLE 1402L
+#define ERROR_INVALID_ICON_HANDLE 1404L
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+
 // A module's resources: found by name (or MAKEINTRESOURCE ordinal) and type, then
 // loaded and locked to read their bytes. A null module means the executable.
 HRSRC WINAPI FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);

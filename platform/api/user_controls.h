@@ -57,6 +57,9 @@ using PDRAWITEMSTRUCT = DRAWITEMSTRUCT *;
 
 // ---- Dialogs
 
+// GetLastError of a dialog call given a window that is not a dialog.
+#define ERROR_WINDOW_NOT_DIALOG 1420L
+
 // Dialog styles.
 #define DS_ABSALIGN 0x01L
 #define DS_SYSMODAL 0x02L

@@ -11,14 +11,12 @@ namespace platform::res {
 
 namespace {
 constexpr WORD kRtBitmap = 2;
-constexpr DWORD kErrorInvalidParameter = 87;
-constexpr DWORD kErrorResourceDataNotFound = 1812;
 } // namespace
 
 HANDLE LoadBitmapResource(LPCSTR name, UINT flags)
 {
     if (!name || (flags & LR_LOADFROMFILE)) {
-        SetLastError(kErrorInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     DWORD error = 0;
@@ -31,7 +29,7 @@ HANDLE LoadBitmapResource(LPCSTR name, UINT flags)
     const std::vector<BYTE> &bytes = resource->bytes;
     BITMAPINFOHEADER header{};
     if (bytes.size() < sizeof(header)) {
-        SetLastError(kErrorResourceDataNotFound);
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
     std::memcpy(&header, bytes.data(), sizeof(header));
@@ -40,7 +38,7 @@ HANDLE LoadBitmapResource(LPCSTR name, UINT flags)
                             header.biBitCount == 16 || header.biBitCount == 24 || header.biBitCount == 32;
     if (header.biSize < sizeof(header) || header.biSize > bytes.size() || header.biWidth <= 0 ||
         rows == 0 || !knownDepth || (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)) {
-        SetLastError(kErrorResourceDataNotFound);
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
     const std::size_t colours =
@@ -54,7 +52,7 @@ HANDLE LoadBitmapResource(LPCSTR name, UINT flags)
     const std::size_t pixelBytes = stride * static_cast<std::size_t>(rows);
     if (colours > 256 || sizeof(header) + masksBytes > bytes.size() || pixelsAt > bytes.size() ||
         pixelBytes > bytes.size() - pixelsAt) {
-        SetLastError(kErrorResourceDataNotFound);
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
 

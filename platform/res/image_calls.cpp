@@ -20,10 +20,6 @@ using platform::res::Resource;
 using platform::res::ResourceKey;
 using platform::res::ResourceTable;
 
-constexpr DWORD kErrorInvalidParameter = 87;
-constexpr DWORD kErrorResourceNameNotFound = 1814;
-constexpr DWORD kErrorInvalidCursorHandle = 1402;
-constexpr DWORD kErrorInvalidIconHandle = 1404;
 constexpr int kDefaultSize = 32; // SM_CXICON, SM_CYICON, SM_CXCURSOR, SM_CYCURSOR
 
 constexpr WORD kRtCursor = 1;
@@ -130,7 +126,7 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
                        UINT flags)
 {
     if (!name || (flags & LR_LOADFROMFILE)) {
-        SetLastError(kErrorInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     if (flags & LR_DEFAULTSIZE) {
@@ -148,7 +144,7 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
             return found->second->Handle();
         std::unique_ptr<Icon> icon = cursor ? SystemCursor(name) : nullptr;
         if (!icon) {
-            SetLastError(kErrorResourceNameNotFound);
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }
         icon->MarkShared();
@@ -172,7 +168,7 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
     }
     std::unique_ptr<Icon> icon = LoadFromGroup(*group, cursor, width, height);
     if (!icon) {
-        SetLastError(kErrorResourceNameNotFound);
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     HICON handle = icon->Handle();
@@ -209,7 +205,7 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
     case IMAGE_BITMAP:
         if (!instance) {
             // The system's own bitmaps: this layer has none.
-            SetLastError(kErrorResourceNameNotFound);
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }
         return platform::res::LoadBitmapResource(name, flags);
@@ -218,7 +214,7 @@ HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, 
     case IMAGE_CURSOR:
         return LoadIconOrCursor(instance, name, true, width, height, flags);
     default:
-        SetLastError(kErrorInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
 }
@@ -235,10 +231,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
 
 BOOL WINAPI DestroyIcon(HICON icon)
 {
-    return DestroyIconOrCursor(icon, kErrorInvalidIconHandle);
+    return DestroyIconOrCursor(icon, ERROR_INVALID_ICON_HANDLE);
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR cursor)
 {
-    return DestroyIconOrCursor(cursor, kErrorInvalidCursorHandle);
+    return DestroyIconOrCursor(cursor, ERROR_INVALID_CURSOR_HANDLE);
 }

@@ -10,9 +10,6 @@ using platform::res::Resource;
 using platform::res::ResourceKey;
 using platform::res::ResourceTable;
 
-constexpr DWORD kErrorInvalidHandle = 6;
-constexpr DWORD kErrorResourceDataNotFound = 1812;
-
 const Resource *ResourceOf(HRSRC handle)
 {
     const auto *resource = reinterpret_cast<const Resource *>(handle);
@@ -24,7 +21,7 @@ const Resource *ResourceOf(HRSRC handle)
 HRSRC WINAPI FindResourceA(HMODULE, LPCSTR name, LPCSTR type)
 {
     if (!name || !type) {
-        SetLastError(kErrorResourceDataNotFound);
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
     DWORD error = 0;
@@ -41,7 +38,7 @@ HGLOBAL WINAPI LoadResource(HMODULE, HRSRC handle)
 {
     const Resource *resource = ResourceOf(handle);
     if (!resource) {
-        SetLastError(kErrorInvalidHandle);
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     // The loaded resource is its bytes, which stay put for the program's life.
@@ -57,7 +54,7 @@ DWORD WINAPI SizeofResource(HMODULE, HRSRC handle)
 {
     const Resource *resource = ResourceOf(handle);
     if (!resource) {
-        SetLastError(kErrorInvalidHandle);
+        SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     return static_cast<DWORD>(resource->bytes.size());

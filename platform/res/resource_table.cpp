@@ -1,16 +1,13 @@
 #include "res/resource_table.h"
 
+#include "api/resources.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 
 namespace platform::res {
-
-namespace {
-constexpr DWORD kErrorResourceTypeNotFound = 1813;
-constexpr DWORD kErrorResourceNameNotFound = 1814;
-} // namespace
 
 ResourceKey ResourceKey::FromArgument(LPCSTR argument)
 {
@@ -59,7 +56,7 @@ const Resource *ResourceTable::Find(const ResourceKey &name, const ResourceKey &
         if (resource.name == name)
             return &resource;
     }
-    error = typeSeen ? kErrorResourceNameNotFound : kErrorResourceTypeNotFound;
+    error = typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
     return nullptr;
 }
 

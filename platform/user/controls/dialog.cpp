@@ -10,9 +10,6 @@ namespace {
 
 constexpr int kBaseUnitX = 8;
 constexpr int kBaseUnitY = 16;
-constexpr DWORD kErrorInvalidWindowHandle = 1400;
-constexpr DWORD kErrorWindowNotDialog = 1420;
-constexpr DWORD kErrorCannotFindWndClass = 1407;
 
 struct DialogState {
     WORD defaultId = IDOK; // the default push button; IDOK until a template names one
@@ -209,7 +206,7 @@ LONG WINAPI GetDialogBaseUnits()
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect)
 {
     if (!IsDialog(dialog) || !rect) {
-        SetLastError(kErrorWindowNotDialog);
+        SetLastError(ERROR_WINDOW_NOT_DIALOG);
         return FALSE;
     }
     rect->left = Scale(rect->left, kBaseUnitX, 4);
@@ -282,7 +279,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
 {
     DialogState *state = StateOf(dialog);
     if (!state) {
-        SetLastError(IsWindow(dialog) ? kErrorWindowNotDialog : kErrorInvalidWindowHandle);
+        SetLastError(IsWindow(dialog) ? ERROR_WINDOW_NOT_DIALOG : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     state->ended = true;
@@ -296,7 +293,7 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
                                        DLGPROC dialogProc, LPARAM initParam)
 {
     if (owner && !IsWindow(owner)) {
-        SetLastError(kErrorInvalidWindowHandle);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     // A dialog is owned by a top-level window.
@@ -333,7 +330,7 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
     if (!state) {
         // A class of the template's own that does not use DefDlgProcA.
         DestroyWindow(dialog);
-        SetLastError(kErrorCannotFindWndClass);
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return -1;
     }
 

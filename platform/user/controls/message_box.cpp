@@ -20,8 +20,6 @@ using platform::controls::AnsiToUtf8;
 using platform::controls::FillSolid;
 using platform::controls::TextPainter;
 
-constexpr DWORD kErrorInvalidParameter = 87;
-
 // Layout in pixels; even numbers, since the template counts in dialog units of 2 x 2.
 constexpr int kCaptionHeight = 30;
 constexpr int kMargin = 20;
@@ -331,7 +329,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     const UINT buttons = type & MB_TYPEMASK;
     if (buttons != MB_OK && buttons != MB_OKCANCEL) {
-        SetLastError(kErrorInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     Box box;

@@ -174,7 +174,7 @@ TEST_F(DialogTest, AnInvalidOwnerFailsWithZeroAndAnExtendedTemplateWithMinusOne)
     SetLastError(0);
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), m_child, HintProc, 0),
               0);
-    EXPECT_EQ(GetLastError(), 1400u); // ERROR_INVALID_WINDOW_HANDLE
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     const WORD extended[] = {1, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0, 0, 0};
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(extended), m_owner, HintProc, 0), -1);
     EXPECT_FALSE(EndDialog(m_owner, 1));

@@ -78,10 +78,10 @@ TEST_F(ResourcesTest, FindsByNameOrOrdinalAndTypeWithTheDocumentedErrors)
         {"cursor pictures are numbered from 1", MAKEINTRESOURCE(2), RT_CURSOR, 0},
         {"icon pictures are numbered apart from cursors", MAKEINTRESOURCE(2), RT_ICON, 0},
         {"bitmap by name", "OKButtonUp", RT_BITMAP, 0},
-        {"a named cursor is a group, not a picture", "ArrowCursor", RT_CURSOR, 1814},
-        {"unknown name of a known type", "NoSuchWAVE", "WAVE", 1814},
-        {"unknown type", "ClearWAVE", "MIDI", 1813},
-        {"third cursor picture does not exist", MAKEINTRESOURCE(3), RT_CURSOR, 1814},
+        {"a named cursor is a group, not a picture", "ArrowCursor", RT_CURSOR, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"unknown name of a known type", "NoSuchWAVE", "WAVE", ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"unknown type", "ClearWAVE", "MIDI", ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {"third cursor picture does not exist", MAKEINTRESOURCE(3), RT_CURSOR, ERROR_RESOURCE_NAME_NOT_FOUND},
     };
     for (const Case &c : cases) {
         SetLastError(0);
@@ -155,7 +155,7 @@ TEST_F(ResourcesTest, LoadedImagesAreOwnedAndSharedOnesStay)
     EXPECT_TRUE(DestroyCursor(static_cast<HCURSOR>(first)));
     SetLastError(0);
     EXPECT_FALSE(DestroyCursor(static_cast<HCURSOR>(first)));
-    EXPECT_EQ(GetLastError(), 1402u); // ERROR_INVALID_CURSOR_HANDLE
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_CURSOR_HANDLE));
 
     HCURSOR shared = LoadCursorA(GetModuleHandleA(nullptr), "ArrowCursor");
     ASSERT_NE(shared, nullptr);
