@@ -1,90 +1,59 @@
-// The picture copies every redraw is made of, each measured beside a plain memcpy of
-// the same bytes in the same run: counters "memcpy_ns" (the reference, per iteration)
-// and "x_memcpy" (how many times the reference the measured work takes).
+// The picture copies every redraw is made of, each measured in the same run beside a
+// plain memcpy of the same bytes and beside SDL2's colour-keyed blit of the same pixels,
+// without and with its run-length acceleration: counters "<reference>_ns" (the reference,
+// per iteration) and "x_<reference>" (how many times the reference the measured work takes).
+#include "bench_support.h"
+#include "sdl_surface.h"
+
 #include "imaging/sprite.h"
 #include "page/anim_doc_base.h"
 #include "shell/anim_view.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
+using bench::Clock;
+using bench::ReferenceNanoseconds;
+using bench::SdlSurface;
+
 constexpr int kPageWidth = 844;
 constexpr int kPageHeight = 588;
 constexpr int kStickerSize = 128;
+constexpr int kPageStickers = 100;
+constexpr int kPageStickerSize = 100;
 
-using Clock = std::chrono::steady_clock;
-
-// A sticker-like picture: an opaque disc with a ring of another colour, the key outside.
-void PaintSticker(CBitmap24 &picture)
+// memcpy of the rows of the w x h area at (x, y) of one picture into another.
+void CopyRows(const CBitmap24 &from, CBitmap24 &to, int x, int y, int w, int h)
 {
-    const int size = picture.GetWidth();
-    const int centre = size / 2;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int d2 = (x - centre) * (x - centre) + (y - centre) * (y - centre);
-            BYTE *pixel = picture.PixelAddress(x, y);
-            const bool inside = d2 < (centre - 2) * (centre - 2);
-            const bool ring = d2 >= (centre - 8) * (centre - 8);
-            pixel[0] = inside ? BYTE(ring ? 255 : 40) : 255; // magenta outside
-            pixel[1] = inside ? BYTE(ring ? 255 : 180) : 0;
-            pixel[2] = inside ? BYTE(ring ? 255 : 90) : 255;
-        }
-    }
-}
-
-void PaintScene(CBitmap24 &scene)
-{
-    for (int y = 0; y < scene.GetHeight(); ++y)
-        for (int x = 0; x < scene.GetWidth(); ++x) {
-            BYTE *pixel = scene.PixelAddress(x, y);
-            pixel[0] = BYTE(x);
-            pixel[1] = BYTE(y);
-            pixel[2] = BYTE(x + y);
-        }
-}
-
-// Nanoseconds one copy of `rows` rows of `rowBytes` bytes takes with memcpy.
-double MemcpyNanoseconds(const BYTE *source, int sourceStride, BYTE *destination,
-                         int destinationStride, int rows, std::size_t rowBytes)
-{
-    long repetitions = 0;
-    const auto start = Clock::now();
-    auto elapsed = Clock::duration::zero();
-    do {
-        for (int i = 0; i < 16; ++i, ++repetitions) {
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(destination + row * destinationStride, source + row * sourceStride, rowBytes);
-            benchmark::ClobberMemory();
-        }
-        elapsed = Clock::now() - start;
-    } while (elapsed < std::chrono::milliseconds(20));
-    return std::chrono::duration<double, std::nano>(elapsed).count() / double(repetitions);
-}
-
-void Report(benchmark::State &state, Clock::duration measured, double reference, std::size_t bytes)
-{
-    const double perIteration =
-        std::chrono::duration<double, std::nano>(measured).count() / double(state.iterations());
-    state.counters["memcpy_ns"] = reference;
-    state.counters["x_memcpy"] = perIteration / reference;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    for (int row = y; row < y + h; ++row)
+        std::memcpy(to.PixelAddress(x, row), from.PixelAddress(x, row), 3 * static_cast<std::size_t>(w));
 }
 
 void StickerCopy(benchmark::State &state, bool mirrored)
 {
     CBitmap24 sticker(kStickerSize, kStickerSize);
-    PaintSticker(sticker);
+    bench::PaintSticker(sticker);
     CBitmap24 page(kPageWidth, kPageHeight);
-    PaintScene(page);
+    bench::PaintScene(page);
     const std::size_t rowBytes = 3 * kStickerSize;
-    const double reference = MemcpyNanoseconds(sticker.PixelAddress(0, kStickerSize - 1), sticker.GetStride(),
-                                               page.PixelAddress(100, 100 + kStickerSize - 1),
-                                               page.GetStride(), kStickerSize, rowBytes);
+    const double memcpyNs = ReferenceNanoseconds([&] {
+        for (int row = 0; row < kStickerSize; ++row)
+            std::memcpy(page.PixelAddress(100, 100 + row), sticker.PixelAddress(0, row), rowBytes);
+    });
+    SdlSurface target(page, SdlSurface::kNone);
+    SdlSurface keyed(sticker, SdlSurface::kKeyed);
+    SdlSurface rle(sticker, SdlSurface::kKeyedRle);
+    if (!target || !keyed || !rle) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const double sdlNs = ReferenceNanoseconds([&] { keyed.BlitTo(target, 100, 100, kStickerSize, kStickerSize, 0, 0); });
+    const double rleNs = ReferenceNanoseconds([&] { rle.BlitTo(target, 100, 100, kStickerSize, kStickerSize, 0, 0); });
+
     const auto start = Clock::now();
     for (auto _ : state) {
         if (mirrored)
@@ -93,7 +62,8 @@ void StickerCopy(benchmark::State &state, bool mirrored)
             sticker.CopyTo(&page, 100, 100, kStickerSize, kStickerSize, 0, 0, kSpriteKeyColour);
         benchmark::ClobberMemory();
     }
-    Report(state, Clock::now() - start, reference, rowBytes * kStickerSize);
+    bench::Report(state, Clock::now() - start, {{"memcpy", memcpyNs}, {"sdl_key", sdlNs}, {"sdl_rle", rleNs}},
+                  rowBytes * kStickerSize);
 }
 
 void BM_KeyedCopy128(benchmark::State &state)
@@ -106,41 +76,168 @@ void BM_KeyedMirroredCopy128(benchmark::State &state)
     StickerCopy(state, true);
 }
 
+// A page of 100 stickers of 100 x 100 spread over the scene, every third flipped, with
+// SDL surfaces over the same pixels for the references. SDL cannot mirror, so its
+// reference draws the flipped stickers unmirrored: the same pixels and keys.
+class BusyPage {
+public:
+    explicit BusyPage(HWND pageWindow, int useDIBSection) : m_view(useDIBSection)
+    {
+        m_view.SetDocument(&m_document);
+        m_scene = new CBitmap24(kPageWidth, kPageHeight);
+        bench::PaintScene(*m_scene);
+        if (!m_document.SetBackground(pageWindow, m_scene))
+            return;
+        for (int i = 0; i < kPageStickers; ++i)
+            Add(new CSprite(0, (i * 97) % (kPageWidth - kPageStickerSize), (i * 61) % (kPageHeight - kPageStickerSize)),
+                kPageStickerSize, i % 3 == 0);
+        m_ready = true;
+    }
+
+    bool Ready() const { return m_ready; }
+    CAnimView &View() { return m_view; }
+    CBitmap24 &Scene() { return *m_scene; }
+    CBitmap24 &Buffer() { return *m_view.GetBuffer(); }
+
+    CSprite *Add(CSprite *sprite, int size, bool flipped)
+    {
+        sprite->Create(size, size);
+        bench::PaintSticker(*sprite);
+        sprite->SetFlip(flipped);
+        m_document.GetSpriteList().Insert(sprite);
+        return sprite;
+    }
+
+    // SDL's way of composing the same area: the scene's part, then every sprite back to
+    // front cut to it, keyed (with run-length acceleration when rle).
+    void SdlRender(const RECT &area, bool rle)
+    {
+        if (!m_sdlScene) {
+            m_sdlScene = std::make_unique<SdlSurface>(*m_scene, SdlSurface::kNone);
+            m_sdlBuffer = std::make_unique<SdlSurface>(Buffer(), SdlSurface::kNone);
+        }
+        m_sdlScene->BlitTo(*m_sdlBuffer, area.left, area.top, area.right - area.left, area.bottom - area.top, area.left,
+                           area.top);
+        CSpriteList &sprites = m_document.GetSpriteList();
+        auto &surfaces = rle ? m_rleSprites : m_keyedSprites;
+        std::size_t n = 0;
+        for (CSprite *sprite = sprites.FirstFromBack(); sprite != nullptr; sprite = sprites.NextFromBack(), ++n) {
+            if (surfaces.size() <= n)
+                surfaces.push_back(std::make_unique<SdlSurface>(*sprite, rle ? SdlSurface::kKeyedRle : SdlSurface::kKeyed));
+            const RECT r = sprite->GetRect();
+            const RECT cut{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
+                           std::min(r.bottom, area.bottom)};
+            if (cut.left < cut.right && cut.top < cut.bottom)
+                surfaces[n]->BlitTo(*m_sdlBuffer, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top,
+                                    cut.left - r.left, cut.top - r.top);
+        }
+    }
+
+private:
+    CAnimDocBase m_document;
+    CAnimView m_view;
+    CBitmap24 *m_scene = nullptr; // owned by the document
+    bool m_ready = false;
+    std::unique_ptr<SdlSurface> m_sdlScene;
+    std::unique_ptr<SdlSurface> m_sdlBuffer;
+    std::vector<std::unique_ptr<SdlSurface>> m_keyedSprites;
+    std::vector<std::unique_ptr<SdlSurface>> m_rleSprites;
+};
+
 // The whole page composed afresh: scene, 100 stickers back to front (some flipped),
-// as the first flush after a page change does.
+// as the first flush after a page change does. Plain-memory buffer, no window.
 void BM_RenderPageWith100Stickers(benchmark::State &state)
 {
-    CAnimDocBase document;
-    CAnimView view(0);
-    view.SetDocument(&document);
-    auto *scene = new CBitmap24(kPageWidth, kPageHeight);
-    PaintScene(*scene);
-    if (!document.SetBackground(nullptr, scene)) {
+    BusyPage page(nullptr, 0);
+    if (!page.Ready()) {
         state.SkipWithError("no off-screen buffer");
         return;
     }
-    for (int i = 0; i < 100; ++i) {
-        auto *sticker = new CSprite(0, (i * 97) % (kPageWidth - 100), (i * 61) % (kPageHeight - 100));
-        sticker->Create(100, 100);
-        PaintSticker(*sticker);
-        sticker->SetFlip(i % 3 == 0);
-        document.GetSpriteList().Insert(sticker);
-    }
-    const CBitmap24 &buffer = *view.GetBuffer();
-    const std::size_t pageBytes = buffer.GetImageSize();
-    const double reference = MemcpyNanoseconds(scene->GetPixels(), 0, buffer.GetPixels(), 0, 1, pageBytes);
+    const RECT whole{0, 0, kPageWidth, kPageHeight};
+    const double memcpyNs = ReferenceNanoseconds(
+        [&] { std::memcpy(page.Buffer().GetPixels(), page.Scene().GetPixels(), page.Buffer().GetImageSize()); });
+    const double sdlNs = ReferenceNanoseconds([&] { page.SdlRender(whole, false); });
+    const double rleNs = ReferenceNanoseconds([&] { page.SdlRender(whole, true); });
     const auto start = Clock::now();
     for (auto _ : state) {
-        view.Render(nullptr);
+        page.View().Render(nullptr);
         benchmark::ClobberMemory();
     }
-    Report(state, Clock::now() - start, reference, pageBytes);
+    bench::Report(state, Clock::now() - start, {{"memcpy", memcpyNs}, {"sdl_key", sdlNs}, {"sdl_rle", rleNs}},
+                  page.Buffer().GetImageSize());
+}
+
+// The album's main window and its page window at (90, 90).
+class PageWindows {
+public:
+    PageWindows() : m_main(bench::CreatePlainWindow(nullptr, 0, 0, 1024, 768))
+    {
+        if (m_main != nullptr)
+            m_page = bench::CreatePlainWindow(m_main, 90, 90, kPageWidth, kPageHeight);
+    }
+    ~PageWindows()
+    {
+        if (m_main != nullptr)
+            DestroyWindow(m_main);
+    }
+    HWND Page() const { return m_page; }
+
+private:
+    HWND m_main = nullptr;
+    HWND m_page = nullptr;
+};
+
+// One step of dragging a 128 x 128 sticker across the busy page: SetPosition marks the
+// old and the new rectangle, which merge into one, and Flush composes that rectangle in
+// the DIB-section buffer and BitBlts it to the page window's device context (the
+// layer's offscreen video driver, a real window surface). The references compose the
+// same merged rectangle; they do not copy it to a window.
+void BM_DragStep(benchmark::State &state)
+{
+    PageWindows windows;
+    if (windows.Page() == nullptr) {
+        state.SkipWithError("no page window");
+        return;
+    }
+    BusyPage page(windows.Page(), 1);
+    if (!page.Ready()) {
+        state.SkipWithError("no off-screen buffer");
+        return;
+    }
+    CSprite *dragged = page.Add(new CSprite(0, 100, 100), kStickerSize, false);
+    page.View().Flush(windows.Page());
+
+    constexpr int kStepX = 3;
+    constexpr int kStepY = 2;
+    const RECT merged{100, 100, 100 + kStickerSize + kStepX, 100 + kStickerSize + kStepY};
+    const int w = merged.right - merged.left;
+    const int h = merged.bottom - merged.top;
+    const double memcpyNs = ReferenceNanoseconds([&] { CopyRows(page.Scene(), page.Buffer(), merged.left, merged.top, w, h); });
+    const double sdlNs = ReferenceNanoseconds([&] { page.SdlRender(merged, false); });
+    const double rleNs = ReferenceNanoseconds([&] { page.SdlRender(merged, true); });
+
+    // To and fro along a diagonal, so every step covers a fresh part of the scene.
+    int x = 100;
+    int y = 100;
+    int direction = 1;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (x > kPageWidth - kStickerSize - 2 * kStepX || y > kPageHeight - kStickerSize - 2 * kStepY)
+            direction = -1;
+        else if (x < 2 * kStepX || y < 2 * kStepY)
+            direction = 1;
+        x += direction * kStepX;
+        y += direction * kStepY;
+        dragged->SetPosition(x, y);
+        page.View().Flush(windows.Page());
+    }
+    bench::Report(state, Clock::now() - start, {{"memcpy", memcpyNs}, {"sdl_key", sdlNs}, {"sdl_rle", rleNs}},
+                  3 * static_cast<std::size_t>(w) * h);
 }
 
 BENCHMARK(BM_KeyedCopy128);
 BENCHMARK(BM_KeyedMirroredCopy128);
 BENCHMARK(BM_RenderPageWith100Stickers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
