@@ -274,15 +274,28 @@ void CBitmap24::CopyMirroredTo(CBitmap24 *destination, int dx, int dy, int w, in
     // Source column width - 1 - (sx + i) feeds destination column dx + i.
     const BYTE *in = PixelAddress(GetWidth() - 1 - sx, sy + h - 1);
     BYTE *out = destination->PixelAddress(dx, dy + h - 1);
+    // A key outside the colour values matches no pixel.
+    const std::uint32_t keyBytes = (key >> 24) != 0 ? 0xFFFFFFFF : KeyBytes(key);
+    // Each pixel is read with one load of the four bytes ending with it; the byte before
+    // source column 0 may lie before the picture, so that column is read bytewise.
+    const int loaded = sx + w == GetWidth() ? w - 1 : w;
     for (int row = 0; row < h; ++row, in += sourceStride, out += destinationStride) {
         const BYTE *from = in;
         BYTE *to = out;
-        for (int i = 0; i < w; ++i, from -= 3, to += 3) {
-            if (Packed(from) != key) {
-                to[0] = from[0];
-                to[1] = from[1];
-                to[2] = from[2];
+        for (int i = 0; i < loaded; ++i, from -= 3, to += 3) {
+            std::uint32_t value;
+            std::memcpy(&value, from - 1, 4);
+            value >>= 8;
+            if (value != keyBytes) {
+                to[0] = BYTE(value);
+                to[1] = BYTE(value >> 8);
+                to[2] = BYTE(value >> 16);
             }
+        }
+        if (loaded < w && Packed(from) != key) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
         }
     }
 }
