@@ -1,0 +1,135 @@
+"""The background tune as it reaches the sound device: the real album under Xvfb with SDL's
+disk audio driver, whose file is read as it grows. The tune sounds while the album is
+active, stops when another X client takes the keyboard focus, and starts again from its
+beginning when the album gets the focus back.
+
+There is no window manager, so the focus moves only when a client sets it: xdotool sets
+it on a window of xev's (the other program) and then back on the album's window. SDL
+reports the album's FocusOut and FocusIn as focus lost and gained, and the layer turns
+them into WM_ACTIVATEAPP."""
+
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+import harness
+from album_case import AlbumCase
+from music_audio import Recording, frames, likeness, seconds
+
+# The General MIDI sound fonts the synthesizer looks for; Debian's packages install them.
+SOUND_FONTS = [Path("/usr/share/sounds/sf2/FluidR3_GM.sf2"),
+               Path("/usr/share/sounds/sf2/TimGM6mb.sf2")]
+
+OTHER_WINDOW = "vellumora-music-other"
+
+# How long each phase is listened to, in seconds of written audio.
+LISTEN = 2.5
+# The longest gap of pure silence allowed while the tune plays: it has no rests.
+GAP = 0.05
+# From the focus change to the tune's silence: SDL waits 200 ms before it reports a
+# focus loss, then the music stops within one device buffer.
+STOP_WITHIN = 1.0
+# From the focus change to the tune's first note: SDL's report, the output's reset and
+# its sixteen program changes 10 ms apart, then the first tick.
+RESTART_WITHIN = 2.0
+
+
+def setUpModule():
+    if not any(font.is_file() for font in SOUND_FONTS):
+        # CTest counts this code as skipped: without a sound font there is no music.
+        print("skipped: no General MIDI sound font is installed", file=sys.stderr)
+        sys.exit(77)
+
+
+class OtherClient:
+    """A small window of another X client (xev), which can take the keyboard focus."""
+
+    def __init__(self, album):
+        self.album = album
+        self.process = subprocess.Popen(
+            ["xev", "-name", OTHER_WINDOW, "-geometry", "64x64+0+0"], env=album.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = album_output(album, "search", "--sync", "--name", f"^{OTHER_WINDOW}$")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+
+
+def album_output(album, *arguments):
+    """The first line xdotool prints for arguments on the album's X server."""
+    result = subprocess.run(["xdotool", *arguments], env=album.env, check=True,
+                            capture_output=True, text=True, timeout=20)
+    return result.stdout.split("\n")[0].strip()
+
+
+class Music(AlbumCase):
+    def open_disk_album(self):
+        album = harness.Album(audio="disk")
+        self.addCleanup(self._close, album)
+        # The audio file lives in the album's own temporary folder, which goes with it.
+        self.audio = Recording(album.root / "audio.raw")
+        album.extra_env["SDL_DISKAUDIOFILE"] = str(self.audio.path)
+        self.album = album
+        return album
+
+    def wait_for_audio(self, frame, what):
+        """Waits until the driver has written frame frames; returns the recording."""
+        self.assertTrue(self.album.running(), f"the album ended before {what}")
+        harness.wait_until(lambda: self.audio.frames_written() >= frame, timeout=30,
+                           what=what)
+        return self.audio.read()
+
+    def wait_for_tune(self, after, within, what):
+        """Waits until the tune sounds after frame after and has played for LISTEN
+        seconds; returns the recording and the tune's first audible frame."""
+        deadline = after + frames(within)
+        sound = self.wait_for_audio(deadline, f"{what}: audio written")
+        start = sound.first_audible(after, deadline)
+        self.assertIsNotNone(start, f"{what}: nothing audible within {within} s")
+        sound = self.wait_for_audio(start + frames(LISTEN), f"{what}: the tune played")
+        gap = sound.longest_silence(start, start + frames(LISTEN))
+        self.assertLess(gap, frames(GAP),
+                        f"{what}: {seconds(gap):.3f} s of silence while the tune plays")
+        return sound, start
+
+    def test_the_tune_plays_while_active_stops_when_inactive_and_restarts_from_its_start(self):
+        album = self.open_disk_album()
+        album.start()
+        own_window = album_output(album, "getwindowfocus")
+        self.assertEqual(album_output(album, "getwindowname", own_window), "Vellumora 6")
+
+        # Start-up: the tune begins once the output has opened and the sound font loaded.
+        sound, first = self.wait_for_tune(0, 10, "at start-up")
+        self.assertEqual(sound.invalid_frames(), 0, "samples outside the device's format")
+
+        # Another client takes the focus: the album is inactive and falls silent.
+        other = OtherClient(album)
+        self.addCleanup(other.close)
+        album.xdotool("windowfocus", "--sync", other.window)
+        left = self.audio.frames_written()
+        sound = self.wait_for_audio(left + frames(LISTEN), "the album inactive")
+        back = self.audio.frames_written()
+        silent_from = sound.silence_start(len(sound))
+        self.assertLessEqual(silent_from, left + frames(STOP_WITHIN),
+                             "the tune did not stop when the album lost the focus")
+        self.assertGreaterEqual(len(sound) - silent_from, frames(LISTEN - STOP_WITHIN),
+                                "the album was not silent while inactive")
+        stopped_at = silent_from - first
+
+        # The album takes the focus back: the tune sounds again, from its beginning.
+        album.xdotool("windowfocus", "--sync", own_window)
+        sound, again = self.wait_for_tune(back, RESTART_WITHIN, "after reactivation")
+        self.assertTrue(album.running())
+        from_start = likeness(sound, first, sound, again)
+        self.assertGreater(from_start, 0.95, "the tune did not restart from its beginning")
+        # The measure tells one second of the tune from another: the second at which the
+        # tune was stopped, where a resumed tune would have gone on, and one second in.
+        for elsewhere in (stopped_at, frames(1.0)):
+            self.assertLess(likeness(sound, first + elsewhere, sound, again), 0.9,
+                            f"{seconds(elsewhere):.2f} s into the tune sounds like its start")
+
+
+if __name__ == "__main__":
+    unittest.main()
