@@ -1,6 +1,8 @@
 // Sleep and the module handle.
 #include "win32.h"
 
+#include "sdl/screen.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -31,6 +33,9 @@ std::string ExecutableName()
 
 void WINAPI Sleep(DWORD dwMilliseconds)
 {
+    // On Windows what a program draws shows at once; here the screen is presented when
+    // the program waits, so a button drawn pressed before a pause shows during it.
+    platform::sdl::Screen::Instance().PresentIfChanged();
     if (dwMilliseconds == INFINITE) {
         for (;;)
             pause();

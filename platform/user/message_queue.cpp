@@ -86,8 +86,10 @@ bool MessageQueue::TakePosted(MSG &out, const MessageFilter &filter, bool remove
 
 bool MessageQueue::Retrieve(MSG &out, const MessageFilter &filter, bool remove)
 {
-    ForeignWindows::Instance().Serve();
+    // Requests of other copies are served after the events are drained: a request
+    // arrives before the wake-up that announces it, so none waits for the next event.
     sdl::EventPump::Instance().Pump();
+    ForeignWindows::Instance().Serve();
     // Looking through the input may post messages (WM_MOUSELEAVE), which come first.
     const bool found = TakePosted(out, filter, remove) || InputQueue::Instance().Retrieve(out, filter, remove) ||
                        TakePosted(out, filter, remove) || TakePaint(out, filter);
