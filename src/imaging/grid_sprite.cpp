@@ -2,8 +2,6 @@
 
 #include "diag/log.h"
 
-#include <algorithm>
-
 CGridSprite::CGridSprite(int stickerIndex, int x, int y)
     : CSprite(stickerIndex, x, y), m_cellHeight(GetHeight()), m_cellWidth(GetWidth())
 {
@@ -16,13 +14,9 @@ RECT CGridSprite::GetRect() const
 
 void CGridSprite::Draw(CBitmap24 *destination, const RECT *clip) const
 {
-    RECT r = GetRect();
-    if (clip != nullptr) {
-        r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top),
-                 std::min(r.right, clip->right), std::min(r.bottom, clip->bottom)};
-        if (r.left >= r.right || r.top >= r.bottom)
-            return;
-    }
+    RECT r;
+    if (!VisibleRect(clip, r))
+        return;
     // The same place inside the cell shown.
     const int sx = r.left + m_column * m_cellWidth - GetX();
     const int sy = r.top + m_row * m_cellHeight - GetY();

@@ -47,15 +47,21 @@ void CSprite::Notify(unsigned flags, const RECT *first, const RECT *second)
         m_pNotifyTarget->SpriteChanged(this, flags, first, second);
 }
 
+bool CSprite::VisibleRect(const RECT *clip, RECT &visible) const
+{
+    visible = GetRect();
+    if (clip == nullptr)
+        return true;
+    visible = RECT{std::max(visible.left, clip->left), std::max(visible.top, clip->top),
+                   std::min(visible.right, clip->right), std::min(visible.bottom, clip->bottom)};
+    return visible.left < visible.right && visible.top < visible.bottom;
+}
+
 void CSprite::Draw(CBitmap24 *destination, const RECT *clip) const
 {
-    RECT r = GetRect();
-    if (clip != nullptr) {
-        r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top),
-                 std::min(r.right, clip->right), std::min(r.bottom, clip->bottom)};
-        if (r.left >= r.right || r.top >= r.bottom)
-            return;
-    }
+    RECT r;
+    if (!VisibleRect(clip, r))
+        return;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (LooksFlipped())

@@ -57,6 +57,8 @@ public:
 protected:
     // Flipped and without a mirrored picture of its own: read the picture mirrored.
     bool LooksFlipped() const;
+    // The part of GetRect inside clip (all of it without one); false when nothing is.
+    bool VisibleRect(const RECT *clip, RECT &visible) const;
     void Notify(unsigned flags, const RECT *first, const RECT *second = nullptr);
 
 private:

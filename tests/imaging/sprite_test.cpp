@@ -247,6 +247,16 @@ TEST(GridSprite, ShowsAndHitsItsOwnCell)
     EXPECT_EQ(Pixel(page, 103, 201), RGB(40, 0, 0)) << "picture columns 24..31";
     EXPECT_EQ(Pixel(page, 100, 201), kGrey);
     EXPECT_EQ(Pixel(page, 108, 201), kGrey);
+
+    // Clipped, the cell's pixel is still read from its own place in the cell.
+    std::fill(page.GetPixels(), page.GetPixels() + page.GetImageSize(), BYTE(90));
+    const RECT justThePixel{103, 201, 104, 202};
+    corner.Draw(&page, &justThePixel);
+    EXPECT_EQ(Pixel(page, 103, 201), RGB(40, 0, 0));
+    std::fill(page.GetPixels(), page.GetPixels() + page.GetImageSize(), BYTE(90));
+    const RECT besideThePixel{104, 200, 120, 210};
+    corner.Draw(&page, &besideThePixel);
+    EXPECT_EQ(Pixel(page, 103, 201), kGrey);
     EXPECT_TRUE(LoggedMessages().empty());
 }
 
