@@ -127,6 +127,33 @@ std::int64_t OverlappedOffset(const OVERLAPPED &overlapped)
                                      overlapped.Offset);
 }
 
+// The frame ReadFile and WriteFile share: the handle and its access, the count reported
+// (0 on every failure), and an overlapped transfer at its own offset, which leaves the
+// file pointer just after what it moved.
+template <typename Byte>
+BOOL TransferFile(HANDLE handle, bool (FileObject::*allowed)() const,
+                  bool (*transfer)(int, Byte *, DWORD, DWORD &, const std::int64_t *), Byte *buffer,
+                  DWORD count, LPDWORD transferred, LPOVERLAPPED overlapped)
+{
+    if (transferred)
+        *transferred = 0;
+    const auto file = FindHandleOf<FileObject>(handle);
+    if (!file)
+        return FALSE;
+    if (!((*file).*allowed)()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const std::int64_t offset = overlapped ? OverlappedOffset(*overlapped) : 0;
+    DWORD done = 0;
+    const bool ok = transfer(file->Descriptor(), buffer, count, done, overlapped ? &offset : nullptr);
+    if (overlapped)
+        lseek(file->Descriptor(), offset + done, SEEK_SET);
+    if (transferred)
+        *transferred = done;
+    return ok ? TRUE : FALSE;
+}
+
 } // namespace
 
 FileObject::FileObject(int descriptor, DWORD access, DWORD share, dev_t device, ino_t inode)
@@ -234,52 +261,16 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped)
 {
     using namespace platform::kernel;
-    if (lpNumberOfBytesRead)
-        *lpNumberOfBytesRead = 0;
-    const auto file = FindHandleOf<FileObject>(hFile);
-    if (!file)
-        return FALSE;
-    if (!file->CanRead()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    std::int64_t offset = 0;
-    if (lpOverlapped)
-        offset = OverlappedOffset(*lpOverlapped);
-    DWORD done = 0;
-    const bool ok = ReadAll(file->Descriptor(), static_cast<BYTE *>(lpBuffer), nNumberOfBytesToRead, done,
-                            lpOverlapped ? &offset : nullptr);
-    if (lpOverlapped)
-        lseek(file->Descriptor(), offset + done, SEEK_SET);
-    if (lpNumberOfBytesRead)
-        *lpNumberOfBytesRead = done;
-    return ok ? TRUE : FALSE;
+    return TransferFile(hFile, &FileObject::CanRead, ReadAll, static_cast<BYTE *>(lpBuffer),
+                        nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped);
 }
 
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped)
 {
     using namespace platform::kernel;
-    if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = 0;
-    const auto file = FindHandleOf<FileObject>(hFile);
-    if (!file)
-        return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    std::int64_t offset = 0;
-    if (lpOverlapped)
-        offset = OverlappedOffset(*lpOverlapped);
-    DWORD done = 0;
-    const bool ok = WriteAll(file->Descriptor(), static_cast<const BYTE *>(lpBuffer), nNumberOfBytesToWrite,
-                             done, lpOverlapped ? &offset : nullptr);
-    if (lpOverlapped)
-        lseek(file->Descriptor(), offset + done, SEEK_SET);
-    if (lpNumberOfBytesWritten)
-        *lpNumberOfBytesWritten = done;
-    return ok ? TRUE : FALSE;
+    return TransferFile(hFile, &FileObject::CanWrite, WriteAll, static_cast<const BYTE *>(lpBuffer),
+                        nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped);
 }
 
 DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,

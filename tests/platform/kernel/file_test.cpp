@@ -139,8 +139,13 @@ TEST(KernelFileIo, WritesReadsAndMovesThePointer)
     EXPECT_FALSE(ReadFile(out, buffer, 4, &read, nullptr)); // written, not read
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(read, 0u);
+    // A positioned write leaves the pointer after the bytes it wrote.
+    OVERLAPPED start{};
+    ASSERT_TRUE(WriteFile(out, "H", 1, &written, &start));
+    EXPECT_EQ(written, 1u);
+    EXPECT_EQ(SetFilePointer(out, 0, nullptr, FILE_CURRENT), 1u);
     CloseHandle(out);
-    EXPECT_EQ(folder.ReadFile("sub/file.bin"), "hello world");
+    EXPECT_EQ(folder.ReadFile("sub/file.bin"), "Hello world");
 
     const HANDLE in = Open("sub\\file.bin", GENERIC_READ, OPEN_EXISTING);
     ASSERT_NE(in, INVALID_HANDLE_VALUE);
@@ -170,6 +175,10 @@ TEST(KernelFileIo, WritesReadsAndMovesThePointer)
     ASSERT_TRUE(ReadFile(in, buffer, 3, &read, &at));
     EXPECT_EQ(std::string(buffer, read), "llo");
     EXPECT_EQ(SetFilePointer(in, 0, nullptr, FILE_CURRENT), 5u);
+    written = 99;
+    EXPECT_FALSE(WriteFile(in, "x", 1, &written, nullptr)); // read, not written
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(written, 0u);
 
     ASSERT_TRUE(CloseHandle(in));
     EXPECT_FALSE(CloseHandle(in));
