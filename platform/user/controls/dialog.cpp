@@ -58,12 +58,10 @@ bool IsInside(HWND dialog, HWND window)
     return window && (window == dialog || IsChild(dialog, window));
 }
 
-// Messages whose dialog-procedure result is the message's result itself rather than a
-// "handled" flag with the result in DWLP_MSGRESULT.
-bool ReturnsDirectly(UINT message)
+// The WM_CTLCOLOR* requests, which ask for a brush.
+bool IsColourRequest(UINT message)
 {
     switch (message) {
-    case WM_INITDIALOG:
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -75,6 +73,13 @@ bool ReturnsDirectly(UINT message)
     default:
         return false;
     }
+}
+
+// Messages whose dialog-procedure result is the message's result itself rather than a
+// "handled" flag with the result in DWLP_MSGRESULT.
+bool ReturnsDirectly(UINT message)
+{
+    return message == WM_INITDIALOG || IsColourRequest(message);
 }
 
 void SendCommand(HWND dialog, WORD id)
@@ -102,6 +107,8 @@ HWND FirstFocus(HWND dialog)
 // The default handling of a message the dialog procedure left alone.
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (IsColourRequest(message))
+        return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
     switch (message) {
     case WM_ERASEBKGND: {
         // The background is the brush the dialog itself answers to WM_CTLCOLORDLG.
@@ -114,14 +121,6 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             FillRect(dc, &client, brush);
         return 1;
     }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
     case WM_CLOSE:
         // The system's close request is Cancel.
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

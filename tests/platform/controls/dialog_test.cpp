@@ -52,6 +52,8 @@ struct Seen {
     RECT button{};
     bool buttonHadFocus = false;
     LPARAM initParam = 0;
+    LRESULT dialogBrush = 0; // WM_CTLCOLORDLG, which the procedure leaves alone
+    LRESULT staticBrush = 0; // WM_CTLCOLORSTATIC, which the procedure answers
     LPARAM commandFrom = -1;
     bool commandFromButton = false;
     WPARAM key = 0;
@@ -65,12 +67,16 @@ INT_PTR CALLBACK HintProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         s_seen.initParam = lParam;
         GetWindowRect(dialog, &s_seen.dialog);
         GetWindowRect(GetDlgItem(dialog, IDOK), &s_seen.button);
+        s_seen.dialogBrush = SendMessageA(dialog, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(dialog));
+        s_seen.staticBrush = SendMessageA(dialog, WM_CTLCOLORSTATIC, 0, 0);
         if (s_seen.key != 0)
             PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, s_seen.key, 1);
         return TRUE;
     case WM_CTLCOLORBTN:
         Log().push_back("CTLCOLORBTN");
         return FALSE;
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
     case WM_DRAWITEM: {
         const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
         Log().push_back("DI " + std::to_string(item->itemAction) + " " + std::to_string(item->itemState));
@@ -136,6 +142,13 @@ TEST_F(DialogTest, TemplateUnitsBecomePixelsAndReturnGivesOk)
     const Lines log = TakeLog();
     EXPECT_EQ(log, (Lines{"ENABLE 0", "DI 1 16", "COMMAND 1", "ENABLE 1", "DI 4 0"}));
     EXPECT_TRUE(s_seen.buttonHadFocus);
+}
+
+TEST_F(DialogTest, AColourRequestGetsTheProcedureBrushItselfOrTheDefaultGrey)
+{
+    EXPECT_EQ(Run(VK_RETURN), IDOK);
+    EXPECT_EQ(s_seen.dialogBrush, reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH)));
+    EXPECT_EQ(s_seen.staticBrush, reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH)));
 }
 
 TEST_F(DialogTest, EscapeGivesCancelFromNoControl)
