@@ -28,6 +28,17 @@ Blocks &Table()
     return *blocks;
 }
 
+// The block a handle names, or null with ERROR_INVALID_HANDLE. The caller holds the lock.
+Block *FindBlock(Blocks &table, HGLOBAL handle)
+{
+    const auto found = table.byHandle.find(handle);
+    if (found == table.byHandle.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return found->second.get();
+}
+
 // The flags GlobalAlloc accepts; the obsolete ones among them change nothing.
 constexpr UINT kKnownFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | 0x0010 /* NOCOMPACT */ |
                              0x0020 /* NODISCARD */ | 0x0100 /* DISCARDABLE */ | 0x1000 /* NOT_BANKED */ |
@@ -66,39 +77,33 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem)
 {
     auto &table = Table();
     const std::lock_guard guard(table.lock);
-    const auto found = table.byHandle.find(hMem);
-    if (found == table.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block *const block = FindBlock(table, hMem);
+    if (!block)
         return nullptr;
-    }
-    Block &block = *found->second;
-    if (!block.moveable)
-        return block.bytes.get(); // fixed blocks keep a lock count of zero
-    if (!block.bytes) {
+    if (!block->moveable)
+        return block->bytes.get(); // fixed blocks keep a lock count of zero
+    if (!block->bytes) {
         SetLastError(ERROR_DISCARDED);
         return nullptr;
     }
-    ++block.locks;
-    return block.bytes.get();
+    ++block->locks;
+    return block->bytes.get();
 }
 
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
 {
     auto &table = Table();
     const std::lock_guard guard(table.lock);
-    const auto found = table.byHandle.find(hMem);
-    if (found == table.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block *const block = FindBlock(table, hMem);
+    if (!block)
         return FALSE;
-    }
-    Block &block = *found->second;
-    if (!block.moveable)
+    if (!block->moveable)
         return TRUE;
-    if (block.locks == 0) {
+    if (block->locks == 0) {
         SetLastError(ERROR_NOT_LOCKED);
         return FALSE;
     }
-    if (--block.locks > 0)
+    if (--block->locks > 0)
         return TRUE;
     SetLastError(NO_ERROR);
     return FALSE;
@@ -110,13 +115,10 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
         return nullptr;
     auto &table = Table();
     const std::lock_guard guard(table.lock);
-    const auto found = table.byHandle.find(hMem);
-    if (found == table.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!FindBlock(table, hMem))
         return hMem;
-    }
     // A locked block is freed too.
-    table.byHandle.erase(found);
+    table.byHandle.erase(hMem);
     return nullptr;
 }
 
@@ -124,10 +126,8 @@ SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
 {
     auto &table = Table();
     const std::lock_guard guard(table.lock);
-    const auto found = table.byHandle.find(hMem);
-    if (found == table.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const Block *const block = FindBlock(table, hMem);
+    if (!block)
         return 0;
-    }
-    return found->second->bytes ? found->second->size : 0;
+    return block->bytes ? block->size : 0;
 }
