@@ -213,9 +213,13 @@ BOOL MIDI_SEQUENCER::DispatchEvent(MIDI_TRACK &track)
         }
         const DWORD length = ReadVarLen(track.cursor);
         // A tempo is three bytes. One stated with another length is stepped over like
-        // any meta event, so that playing keeps to the bounds the load checked.
-        if (type == 0x51 && length == 3)
-            m_song.tempo = track.cursor[0] << 16 | track.cursor[1] << 8 | track.cursor[2];
+        // any meta event, so that playing keeps to the bounds the load checked. A tempo
+        // of zero would make one period cover endless ticks: the tempo stays as it was.
+        if (type == 0x51 && length == 3) {
+            const LONG tempo = track.cursor[0] << 16 | track.cursor[1] << 8 | track.cursor[2];
+            if (tempo != 0)
+                m_song.tempo = tempo;
+        }
         track.cursor += length;
         return track.ended;
     }

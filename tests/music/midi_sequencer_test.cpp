@@ -181,6 +181,14 @@ TEST_F(SequencerTest, StepsOverATempoEventOfAnotherLengthThanThree)
     }
 }
 
+TEST_F(SequencerTest, KeepsTheTempoWhenATempoEventStatesZero)
+{
+    Start(Song(0, 250, {Tempo(0, 0) + NoteOn(10, 60) + EndOfTrack(100)}));
+    Fire(25);
+    EXPECT_EQ(TicksOf(kNoteOn60), std::vector<int>{21}) << "500000 kept, not every event at once";
+    EXPECT_EQ(m_system.eventPeriods.size(), 1u) << "no restart";
+}
+
 TEST_F(SequencerTest, ASongThatNeverWaitsPlaysOnceAndStops)
 {
     for (const std::string &song : {Song(1, 96, {}), Song(1, 96, {NoteOn(0, 60) + EndOfTrack(0), EndOfTrack(0)})}) {
