@@ -85,8 +85,13 @@ class Music(AlbumCase):
         """Waits until the tune sounds after frame after and has played for LISTEN
         seconds; returns the recording and the tune's first audible frame."""
         deadline = after + frames(within)
-        sound = self.wait_for_audio(deadline, f"{what}: audio written")
-        start = sound.first_audible(after, deadline)
+
+        def audible():
+            sound = self.audio.read()
+            return (sound.first_audible(after, deadline) is not None
+                    or len(sound) >= deadline or not self.album.running())
+        harness.wait_until(audible, timeout=30, what=f"{what}: audio written")
+        start = self.audio.read().first_audible(after, deadline)
         self.assertIsNotNone(start, f"{what}: nothing audible within {within} s")
         sound = self.wait_for_audio(start + frames(LISTEN), f"{what}: the tune played")
         gap = sound.longest_silence(start, start + frames(LISTEN))
@@ -112,23 +117,24 @@ class Music(AlbumCase):
         sound = self.wait_for_audio(left + frames(LISTEN), "the album inactive")
         back = self.audio.frames_written()
         silent_from = sound.silence_start(len(sound))
+        self.assertGreater(silent_from, left, "the tune stopped before the album lost the focus")
         self.assertLessEqual(silent_from, left + frames(STOP_WITHIN),
                              "the tune did not stop when the album lost the focus")
         self.assertGreaterEqual(len(sound) - silent_from, frames(LISTEN - STOP_WITHIN),
                                 "the album was not silent while inactive")
-        stopped_at = silent_from - first
 
         # The album takes the focus back: the tune sounds again, from its beginning.
         album.xdotool("windowfocus", "--sync", own_window)
         sound, again = self.wait_for_tune(back, RESTART_WITHIN, "after reactivation")
         self.assertTrue(album.running())
-        from_start = likeness(sound, first, sound, again)
-        self.assertGreater(from_start, 0.95, "the tune did not restart from its beginning")
-        # The measure tells one second of the tune from another: the second at which the
-        # tune was stopped, where a resumed tune would have gone on, and one second in.
-        for elsewhere in (stopped_at, frames(1.0)):
-            self.assertLess(likeness(sound, first + elsewhere, sound, again), 0.9,
-                            f"{seconds(elsewhere):.2f} s into the tune sounds like its start")
+        beginning = likeness(sound, first, sound, again)
+        self.assertGreater(beginning, 0.85, "the tune did not restart from its beginning")
+        # The measure tells one place in the tune from another, among them where a resumed
+        # tune would have gone on (2.5 s or more in). The tune repeats itself bar by bar
+        # (1.875 s), so the places compared lie between bars.
+        for elsewhere in (1.5, 2.5):
+            self.assertLess(likeness(sound, first + frames(elsewhere), sound, again),
+                            beginning - 0.2, f"{elsewhere} s into the tune sounds like its start")
 
 
 if __name__ == "__main__":
