@@ -69,14 +69,22 @@ class Album:
 
     missing: relative data file names (e.g. "data6/b0101.dat") left out of the home folder.
     files: {relative name: bytes} written into the home folder before the start.
+    env: variables added to the album's environment; a value of None removes one.
+    command: the argv that starts the album instead of the built album's program, e.g. an
+    installed launcher that prepares an album folder of its own; it starts in the home
+    folder, which is then left empty.
     """
 
-    def __init__(self, missing=(), files=None, audio="dummy", env=None):
+    def __init__(self, missing=(), files=None, audio="dummy", env=None, command=None):
         self.root = Path(tempfile.mkdtemp(prefix="vellumora-e2e-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
         self.runtime.mkdir(mode=0o700)
-        self._lay_out_home(set(missing), files or {})
+        self.command = command or [str(ALBUM / "vellumora")]
+        if command:
+            self.home.mkdir()
+        else:
+            self._lay_out_home(set(missing), files or {})
         self.audio = audio
         self.extra_env = env or {}
         self.x = XServer()
@@ -100,7 +108,11 @@ class Album:
         env.update({"DISPLAY": self.x.display, "XDG_RUNTIME_DIR": str(self.runtime),
                     "SDL_AUDIODRIVER": self.audio})
         env.pop("SDL_VIDEODRIVER", None)
-        env.update(self.extra_env)
+        for name, value in self.extra_env.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
     # -- the program -------------------------------------------------------------------
@@ -113,7 +125,7 @@ class Album:
 
     def spawn(self):
         """Starts another copy of the album in the same home folder and X server."""
-        return subprocess.Popen([str(ALBUM / "vellumora")], cwd=self.home, env=self.env,
+        return subprocess.Popen(self.command, cwd=self.home, env=self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def wait_for_picture(self, timeout=20.0):
