@@ -147,7 +147,6 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message);
 // Horizontal base unit (low word) and vertical (high word) of the system font: 8 x 16.
 LONG WINAPI GetDialogBaseUnits();
-BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
 // ---- Message boxes. The layer draws the box in its own screen, above the album.

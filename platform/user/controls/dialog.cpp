@@ -202,19 +202,6 @@ LONG WINAPI GetDialogBaseUnits()
     return MAKELONG(kBaseUnitX, kBaseUnitY);
 }
 
-BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect)
-{
-    if (!IsDialog(dialog) || !rect) {
-        SetLastError(ERROR_WINDOW_NOT_DIALOG);
-        return FALSE;
-    }
-    rect->left = Scale(rect->left, kBaseUnitX, 4);
-    rect->right = Scale(rect->right, kBaseUnitX, 4);
-    rect->top = Scale(rect->top, kBaseUnitY, 8);
-    rect->bottom = Scale(rect->bottom, kBaseUnitY, 8);
-    return TRUE;
-}
-
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
     // The controls that can take the focus by Tab, in creation order.
