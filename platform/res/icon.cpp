@@ -47,7 +47,6 @@ SDL_SystemCursor SdlShape(Icon::System shape)
 std::unique_ptr<Icon> Icon::FromImageResource(std::span<const BYTE> bytes, bool cursor)
 {
     std::unique_ptr<Icon> icon(new Icon);
-    icon->m_cursor = cursor;
     std::span<const BYTE> dib = bytes;
     if (cursor) {
         if (bytes.size() < 4)
@@ -66,7 +65,6 @@ std::unique_ptr<Icon> Icon::FromImageResource(std::span<const BYTE> bytes, bool 
 std::unique_ptr<Icon> Icon::FromSystem(System shape)
 {
     std::unique_ptr<Icon> icon(new Icon);
-    icon->m_cursor = true;
     icon->m_system = shape;
     icon->m_width = icon->m_height = 32;
     LiveIcons().insert(icon.get());

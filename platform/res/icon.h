@@ -35,7 +35,6 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     POINT HotSpot() const { return m_hotSpot; }
-    bool IsCursor() const { return m_cursor; }
     bool IsShared() const { return m_shared; }
     void MarkShared() { m_shared = true; }
 
@@ -54,7 +53,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     POINT m_hotSpot{0, 0};
-    bool m_cursor = false;
     bool m_shared = false;
     System m_system = System::None;
     std::vector<std::uint32_t> m_pixels;

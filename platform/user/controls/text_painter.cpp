@@ -87,11 +87,6 @@ TTF_Font *TextPainter::FontOf(Weight weight) const
     return weight == Weight::Bold && m_bold ? m_bold : m_regular;
 }
 
-bool TextPainter::Available() const
-{
-    return m_regular != nullptr;
-}
-
 SIZE TextPainter::Measure(const std::string &utf8, Weight weight) const
 {
     int width = 0;

@@ -22,7 +22,6 @@ public:
     // and draws nothing, and the controls still work.
     static TextPainter &Instance();
 
-    bool Available() const;
     SIZE Measure(const std::string &utf8, Weight weight) const;
     int LineHeight(Weight weight) const;
     // The lines of `utf8` broken at its newlines and between words so that each fits
