@@ -182,6 +182,12 @@ def desktop_entry(target):
           "the menu icon is in the icon theme")
 
 
+def fills_the_screen(shot):
+    """The start screen's backdrop reaches every corner (a message box alone does not)."""
+    corners = {shot.getpixel(corner) for corner in [(0, 0), (1023, 0), (0, 767), (1023, 767)]}
+    return len(corners) == 1 and corners != {(0, 0, 0)}
+
+
 def page(shot):
     return shot.crop(PAGE).tobytes()
 
@@ -203,7 +209,7 @@ def play(target):
 
     with Album(command=command, env={"XDG_DATA_HOME": None}) as album:
         album.start()
-        start_screen = album.screenshot()
+        start_screen = album.wait_for_screen(fills_the_screen, what="the start screen")
         check(True, "the installed album opens its start screen")
         check((album_folder / "data6").is_symlink() and (album_folder / "Vellumo6.mid").is_symlink(),
               "the launcher made the user's album folder with links to the installed data")
@@ -242,6 +248,13 @@ def play(target):
         album.key("q")
         album.wait_for_exit()
     check(tree_state(target.system()) == before, "nor after the upgrade")
+
+    data_home = target.home / "data"
+    with Album(command=command, env={"XDG_DATA_HOME": str(data_home)}) as album:
+        album.start()
+        moved = target.outside(data_home / "vellumora")
+        check((moved / "data6").is_symlink() and (moved / "save6").is_dir(),
+              "with XDG_DATA_HOME set the album folder is made there")
 
 
 def main():
