@@ -166,17 +166,23 @@ class AlbumUnderWine(unittest.TestCase):
     def test_same_dialog_button(self):
         # Wine answers GetDialogBaseUnits with 9 x 16 (the width of its own System font);
         # Windows at 96 dpi and the Linux layer answer 8 x 16. The album converts its pixel
-        # layout into dialog units with those, truncating, so under Wine the OK button
-        # lands 1 pixel further left and 2 pixels narrower. Only a Windows with 8 x 16
-        # base units can check the button here.
-        for number, ((name, _), linux, wine) in enumerate(zip(STEPS, self.linux[0], self.wine[0])):
+        # layout into dialog units with those, truncating (114, 128 pixels become 50, 56
+        # units of 9/4 pixels), so under Wine the OK button stands at 113 with 126 pixels,
+        # not at 114 with 128. Here it is checked to be exactly that, the same picture
+        # 1 pixel to the left and cut 2 pixels short; only a Windows with 8 x 16 base
+        # units can check the button itself.
+        shown, shifted = (446, 500, 572, 550), (445, 500, 571, 550)
+        for (name, _), linux, wine in zip(STEPS, self.linux[0], self.wine[0]):
             if name not in DIALOG_STEPS:
                 continue
             with self.subTest(step=name):
                 box, count = difference(linux.crop(OK_BUTTON), wine.crop(OK_BUTTON))
-                if box is not None:
-                    self.skipTest(f"{name}: {count} pixels of the OK button differ: Wine's dialog "
-                                  "base units are 9 x 16, not Windows' 8 x 16")
+                if box is None:
+                    continue
+                self.assertEqual(linux.crop(shown).tobytes(), wine.crop(shifted).tobytes(),
+                                 f"{name}: the OK button differs by more than Wine's base units explain")
+                self.skipTest(f"{name}: the OK button stands 1 pixel left and 2 pixels narrower: "
+                              "Wine's dialog base units are 9 x 16, not Windows' 8 x 16")
 
     def test_same_files(self):
         linux_files, wine_files = self.linux[1], self.wine[1]
