@@ -1,6 +1,7 @@
 // Modal dialogs from an in-memory template, built here as the album builds its bitmap
 // dialogs: the dialog's size and its button's place in pixels, the focus before the
 // dialog shows, the disabled owner, and the dialog keys.
+#include "hint_template.h"
 #include "message_log.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +12,10 @@
 
 namespace {
 
+using controls_test::HintTemplate;
 using controls_test::Log;
 using controls_test::TakeLog;
 using Lines = std::vector<std::string>;
-
-// The album's hint dialog: WS_POPUP 180 x 180 dialog units, one owner-drawn "BUTTON"
-// id 1 titled "&OK" at (57, 148) with 64 x 25, no font.
-std::vector<WORD> HintTemplate()
-{
-    std::vector<WORD> words;
-    auto dword = [&words](DWORD value) {
-        words.push_back(static_cast<WORD>(value));
-        words.push_back(static_cast<WORD>(value >> 16));
-    };
-    auto text = [&words](const char16_t *value) {
-        for (; *value; ++value)
-            words.push_back(*value);
-        words.push_back(0);
-    };
-    dword(WS_POPUP);
-    dword(0);
-    words.insert(words.end(), {1, 0, 0, 180, 180});
-    text(u""); // menu
-    text(u""); // class
-    text(u""); // title
-    if (words.size() % 2 != 0)
-        words.push_back(0);
-    dword(WS_CHILD | WS_VISIBLE | BS_OWNERDRAW);
-    dword(0);
-    words.insert(words.end(), {57, 148, 64, 25, IDOK});
-    text(u"BUTTON");
-    text(u"&OK");
-    words.push_back(0);
-    return words;
-}
 
 // What the dialog procedure saw, and the key it posts once the dialog runs.
 struct Seen {

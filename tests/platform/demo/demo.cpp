@@ -2,6 +2,7 @@
 // with one owner-drawn button; clicking it opens a dialog from an in-memory template.
 // Every message of every window is written to "demo_log.txt" in the current folder, one
 // line each: the window's name, the message's name, then what it carries. Q quits.
+#include "platform/controls/hint_template.h"
 #include "win32.h"
 
 #include <cstdio>
@@ -127,37 +128,6 @@ void Note(const char *text)
     std::fflush(s_log);
 }
 
-// The album's hint dialog: 180 x 180 dialog units, one owner-drawn button id 1.
-std::vector<WORD> HintTemplate()
-{
-    std::vector<WORD> words;
-    auto dword = [&words](DWORD value) {
-        words.push_back(static_cast<WORD>(value));
-        words.push_back(static_cast<WORD>(value >> 16));
-    };
-    auto text = [&words](const char16_t *value) {
-        for (; *value; ++value)
-            words.push_back(*value);
-        words.push_back(0);
-    };
-    dword(WS_POPUP);
-    dword(0);
-    words.insert(words.end(), {1, 0, 0, 180, 180});
-    text(u"");
-    text(u"");
-    text(u"");
-    if (words.size() % 2 != 0)
-        words.push_back(0);
-    dword(WS_CHILD | WS_VISIBLE | BS_OWNERDRAW);
-    dword(0);
-    words.insert(words.end(), {57, 148, 64, 25, IDOK});
-    text(u"BUTTON");
-    text(u"&OK");
-    words.push_back(0);
-    return words;
-}
-
-
 LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Write(window, message, wParam, lParam);
@@ -217,7 +187,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == kButtonId) {
-            const std::vector<WORD> words = HintTemplate();
+            const std::vector<WORD> words = controls_test::HintTemplate();
             const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
                                                            reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), window,
                                                            DialogProc, 0);
