@@ -8,10 +8,10 @@ namespace {
 
 // A table of names made once from a pattern, with the C strings the check walks.
 template <int N>
-class NameTable {
+class CNameTable {
 public:
     template <class MakeName>
-    explicit NameTable(MakeName makeName)
+    explicit CNameTable(MakeName makeName)
     {
         for (int i = 0; i < N; ++i) {
             m_names[i] = makeName(i);
@@ -35,21 +35,21 @@ std::string StickerFileName(char letter, int sticker, const char *suffix)
     return name;
 }
 
-const NameTable<kStickerCount> &Stickers()
+const CNameTable<kStickerCount> &Stickers()
 {
-    static const NameTable<kStickerCount> table([](int i) { return StickerFileName('s', i, ""); });
+    static const CNameTable<kStickerCount> table([](int i) { return StickerFileName('s', i, ""); });
     return table;
 }
 
-const NameTable<kStickerCount> &Mirrored()
+const CNameTable<kStickerCount> &Mirrored()
 {
-    static const NameTable<kStickerCount> table([](int i) { return StickerFileName('s', i, "m"); });
+    static const CNameTable<kStickerCount> table([](int i) { return StickerFileName('s', i, "m"); });
     return table;
 }
 
-const NameTable<kStickerCount> &Palette()
+const CNameTable<kStickerCount> &Palette()
 {
-    static const NameTable<kStickerCount> table([](int i) { return StickerFileName('b', i, ""); });
+    static const CNameTable<kStickerCount> table([](int i) { return StickerFileName('b', i, ""); });
     return table;
 }
 
