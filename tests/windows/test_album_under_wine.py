@@ -1,6 +1,7 @@
 """The Windows album under Wine against the Linux album: the same walk through both, in
 the same home-folder and X server setting, must show the same screens pixel for pixel
-and write the same save files and options file byte for byte.
+and write the same save files and options file byte for byte. The walk has two sessions
+in one home folder: the second finds page 1 as the first left it.
 
 The Linux album runs first; after each step its screen, once settled, is the picture the
 Wine album must reach (Wine hides a closed dialog only about 2 s later without a window
@@ -21,7 +22,7 @@ from wine_album import harness
 # place unrepainted under the hint for as long as it shows.
 PALETTE_SLOT_0 = (45, 139)
 ON_PAGE = (400, 380)
-STEPS = (
+SESSIONS = ((
     ("start screen", None),
     ("album screen", lambda album: album.key("Return")),
     ("new-sticker hint", lambda album: album.click(*PALETTE_SLOT_0)),
@@ -31,7 +32,11 @@ STEPS = (
     ("sticker on the page", lambda album: album.key("Return")),
     ("sticker flipped", lambda album: album.xdotool("click", 3)),
     ("next page", lambda album: album.key("Next")),
-)
+), (
+    ("start screen again", None),
+    ("page 1 as it was left", lambda album: album.key("Return")),
+))
+STEPS = tuple(step for session in SESSIONS for step in session)
 # The hint dialogs' OK button, where Wine's dialog base units differ (see test_same_screens).
 DIALOG_STEPS = ("new-sticker hint", "sticker stuck, move hint")
 OK_BUTTON = (440, 496, 580, 554)
@@ -71,44 +76,44 @@ def release(album):
         album.process.stderr.close()
 
 
-def walk_linux():
-    """The reference: each step's settled screen and the files written at the end."""
-    with harness.Album() as album:
-        album.start()
-        screens = []
-        for name, action in STEPS:
+def reach(album, expected):
+    """The screen after a step: once it shows the expected picture, or once it settles."""
+    if expected is not None:
+        try:
+            return album.wait_for_screen(lambda shot: shot.tobytes() == expected.tobytes(), timeout=10)
+        except TimeoutError:
+            pass
+    time.sleep(0.2)
+    return settled(album)
+
+
+def walk(album, reference=None):
+    """Each step's screen, the files written at the end and each session's exit code.
+    With the reference walk's screens, each step waits for its picture."""
+    expected = iter(reference or ())
+    screens, codes = [], []
+    for session in SESSIONS:
+        album.start(wait=False)
+        album.wait_for_picture(timeout=60)
+        for name, action in session:
             if action:
                 action(album)
-                time.sleep(0.2)
-            screens.append(settled(album))
+            screens.append(reach(album, next(expected, None)))
         album.key("q")
-        code = album.wait_for_exit(15)
-        files = written_files(album)
-    release(album)
-    return screens, files, code
+        codes.append(album.wait_for_exit(20))
+        release(album)
+    return screens, written_files(album), codes
+
+
+def walk_linux():
+    with harness.Album() as album:
+        return walk(album)
 
 
 def walk_wine(reference):
-    """The same walk under Wine; each step waits for the Linux picture, or settles."""
     wine_album.prepare_prefix()
     with wine_album.WineAlbum() as album:
-        album.start(wait=False)
-        album.wait_for_picture(timeout=60)
-        screens = []
-        for (name, action), expected in zip(STEPS, reference):
-            if action:
-                action(album)
-            try:
-                shot = album.wait_for_screen(lambda s: s.tobytes() == expected.tobytes(),
-                                             timeout=10, what=name)
-            except TimeoutError:
-                shot = settled(album)
-            screens.append(shot)
-        album.key("q")
-        code = album.wait_for_exit(20)
-        files = written_files(album)
-    release(album)
-    return screens, files, code
+        return walk(album, reference)
 
 
 def masked(shot, box):
@@ -149,8 +154,8 @@ class AlbumUnderWine(unittest.TestCase):
                                     wine_album.WINDOWS_ALBUM / "Vellumo6.mid", shallow=False))
 
     def test_both_end_cleanly(self):
-        self.assertEqual(self.linux[2], 0)
-        self.assertEqual(self.wine[2], 0)
+        self.assertEqual(self.linux[2], [0] * len(SESSIONS))
+        self.assertEqual(self.wine[2], [0] * len(SESSIONS))
 
     def test_same_screens(self):
         SCREENS.mkdir(parents=True, exist_ok=True)
