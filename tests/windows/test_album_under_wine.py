@@ -12,6 +12,8 @@ import filecmp
 import time
 import unittest
 
+from PIL import ImageChops
+
 import wine_album  # first: it makes the harness importable
 from wine_album import harness
 
@@ -125,7 +127,6 @@ def masked(shot, box):
 
 def difference(a, b):
     """Where two screenshots differ: the bounding box and the number of pixels."""
-    from PIL import ImageChops
     diff = ImageChops.difference(a, b)
     box = diff.getbbox()
     count = sum(1 for pixel in diff.getdata() if pixel != (0, 0, 0)) if box else 0
