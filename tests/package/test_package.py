@@ -122,8 +122,12 @@ class FreshRoot:
     def system(self):
         return self.root
 
-    def close(self):
-        subprocess.run(["umount", str(self.root / "proc")], stderr=subprocess.DEVNULL)
+    def close(self, keep=False):
+        """Unmounts the root's /proc and, unless kept for a look after a failure, removes it."""
+        proc = self.root / "proc"
+        subprocess.run(["umount", str(proc)], stderr=subprocess.DEVNULL)
+        if not keep and self.root.exists() and not os.path.ismount(proc):
+            shutil.rmtree(self.root)
 
 
 class ThisMachine:
@@ -159,9 +163,11 @@ class ThisMachine:
     def system(self):
         return Path("/")
 
-    def close(self):
+    def close(self, keep=False):
         if self.installed:
             run("dpkg", "--purge", "vellumora")
+        if not keep:
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 def check(condition, what):
@@ -280,12 +286,14 @@ def main():
     if target is None:
         target = ThisMachine(arguments.work, arguments.deb)
         target.make()
+    passed = False
     try:
         target.install()
         desktop_entry(target)
         play(target)
+        passed = True
     finally:
-        target.close()
+        target.close(keep=not passed)
     print("package: 1 passed, 0 failed")
 
 
