@@ -1,4 +1,4 @@
-"""Installs the album's Debian package as a parent would, then plays it twice.
+"""Installs the album's Debian package as a parent would, then plays the album.
 
     test_package.py DEB [--work FOLDER] [--on-this-machine]
 
@@ -7,7 +7,8 @@ apt uses, and `apt-get install ./DEB` there brings in every dependency the packa
 declares; nothing else is installed into it. The album then runs in that root as an
 ordinary user, started from the user's home folder as a menu starts it, on a private Xvfb
 of this machine. Where the mirror cannot be reached (or with --on-this-machine) the
-package is installed on this machine itself and purged again at the end.
+package is installed on this machine itself, the album runs as root with a home folder in
+FOLDER, and the package is purged again at the end.
 
 The test runs in a mount namespace of its own, so the mounts it makes inside the root
 vanish with it.
@@ -61,7 +62,8 @@ class FreshRoot:
 
     def sources(self):
         """This machine's Debian suites (release, updates, security) as sources lines."""
-        release = dict(line.strip().split("=", 1) for line in open("/etc/os-release") if "=" in line)
+        release = dict(line.split("=", 1) for line in Path("/etc/os-release").read_text().splitlines()
+                       if "=" in line)
         codename = release["VERSION_CODENAME"].strip('"')
         targets = subprocess.run(
             ["apt-get", "indextargets", "--format", "$(REPO_URI) $(RELEASE) $(COMPONENT)",
@@ -253,7 +255,7 @@ def play(target):
         check(True, "after an upgrade the second start shows the page as it was left")
         album.key("q")
         album.wait_for_exit()
-    check(tree_state(target.system()) == before, "nor after the upgrade")
+    check(tree_state(target.system()) == before, "nor is anything on the second start")
 
     data_home = target.home / "data"
     with Album(command=command, env={"XDG_DATA_HOME": str(data_home)}) as album:
