@@ -2,6 +2,7 @@
 resources, for the end-to-end tests to compare with what the real album shows and writes.
 The places and tables are the album's own fixed layout."""
 
+import functools
 import struct
 
 from PIL import Image, ImageChops, ImageOps
@@ -62,8 +63,10 @@ def sticker_name(index, mirrored=False):
     return f"s{index // 28 + 1:02}{index % 28 + 1:02}{'m' if mirrored else ''}.dat"
 
 
+@functools.lru_cache(maxsize=None)
 def sticker_picture(index, flip=0):
-    """The sticker as the page shows it: its own mirrored picture, or mirrored while drawn."""
+    """The sticker as the page shows it: its own mirrored picture, or mirrored while drawn.
+    Shared: callers do not change it."""
     if flip and has_mirrored(index):
         return data_picture(sticker_name(index, True))
     picture = data_picture(sticker_name(index))

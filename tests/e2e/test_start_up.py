@@ -75,8 +75,8 @@ class StartUp(AlbumCase):
     def test_q_saves_the_page_and_ends_the_album(self):
         album = self.open_album({"save6/page01.sav": page_file([(5, 200, 200, 0)])})
         self.enter_album(album)
-        album.click(*centre(palette_rect(3)))
-        album.click(500, 400)
+        self.click(album, *centre(palette_rect(3)))
+        self.click(album, 500, 400)
         self.quit(album)
         stickers = self.saved_page(album)
         self.assertEqual([s[0] for s in stickers], [5, 3])

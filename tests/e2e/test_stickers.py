@@ -13,12 +13,12 @@ class Stickers(AlbumCase):
     def test_a_peeled_sticker_is_carried_and_stuck_with_its_hints_shown_once(self):
         album = self.open_album(hints_seen=False)
         self.enter_album(album)
-        album.click(*centre(palette_rect(0)))
+        self.click(album, *centre(palette_rect(0)))
         self.close_dialog(album, "new_sticker.bmp")
-        album.move(400, 300)
+        self.move(album, 400, 300)
         at = centred(0, (310, 210))
         self.wait_for_page(album, 1, [(0, *at, 0)], what="the sticker on the pointer")
-        album.click(400, 300)
+        self.click(album, 400, 300)
         self.close_dialog(album, "move_sticker.bmp")
         self.quit(album)
         self.assertEqual(self.saved_page(album), [(0, *at, 11, 0)])
@@ -26,12 +26,12 @@ class Stickers(AlbumCase):
 
         # After a restart neither hint shows again.
         self.enter_album(album)
-        album.click(*centre(palette_rect(1)))
+        self.click(album, *centre(palette_rect(1)))
         self.assert_no_dialog(album, "new_sticker.bmp")
-        album.move(700, 500)
+        self.move(album, 700, 500)
         second = centred(1, (610, 410))
         self.wait_for_page(album, 1, [(0, *at, 0), (1, *second, 0)], what="the second sticker")
-        album.click(700, 500)
+        self.click(album, 700, 500)
         self.assert_no_dialog(album, "move_sticker.bmp")
         self.quit(album)
         self.assertEqual(self.saved_page(album), [(0, *at, 12, 0), (1, *second, 11, 0)])
@@ -52,10 +52,10 @@ class Stickers(AlbumCase):
     def test_a_right_click_puts_a_peeled_sticker_back(self):
         album = self.open_album()
         self.enter_album(album)
-        album.click(*centre(palette_rect(0)))
-        album.move(400, 300)
+        self.click(album, *centre(palette_rect(0)))
+        self.move(album, 400, 300)
         self.wait_for_page(album, 1, [(0, *centred(0, (310, 210)), 0)], what="the carried sticker")
-        album.click(400, 300, button=3)
+        self.click(album, 400, 300, button=3)
         self.wait_for_page(album, 1, [], what="the page without it")
         self.quit(album)
         self.assertEqual(album.file("save6/page01.sav"), page_file([]))
@@ -63,7 +63,7 @@ class Stickers(AlbumCase):
     def test_a_tab_shows_its_set_on_the_palette_and_peels_from_it(self):
         album = self.open_album()
         self.enter_album(album)
-        album.click(*centre(tab_rect(3)))
+        self.click(album, *centre(tab_rect(3)))
 
         def set_3_shown(shot):
             faces = all(harness.same_pixels(shot, frame(f"b03{slot + 1:02}.dat", 0, 0, 60, 60),
@@ -72,8 +72,8 @@ class Stickers(AlbumCase):
                     and harness.same_pixels(shot, frame("b0004.dat", 0, 0, 60, 65), tab_rect(1)[:2]))
             return faces and tabs
         album.wait_for_screen(set_3_shown, what="set 3 on the palette")
-        album.click(*centre(palette_rect(0)))
-        album.click(400, 300)
+        self.click(album, *centre(palette_rect(0)))
+        self.click(album, 400, 300)
         self.quit(album)
         self.assertEqual(self.saved_page(album), [(56, *centred(56, (310, 210)), 11, 0)])
 
@@ -81,9 +81,9 @@ class Stickers(AlbumCase):
         stickers = [(k % 224, 20 + 8 * (k % 100), 40 + 4 * (k % 100), 0) for k in range(100)]
         album = self.open_album({"save6/page01.sav": page_file(stickers)})
         self.enter_album(album)
-        album.click(*centre(palette_rect(0)))
+        self.click(album, *centre(palette_rect(0)))
         self.close_dialog(album, "no_more.bmp")
-        album.click(400, 300)
+        self.click(album, 400, 300)
         self.quit(album)
         self.assertEqual(len(self.saved_page(album)), 100)
 
