@@ -29,6 +29,24 @@ DeviceContext *FindDC(Table &table, HDC hdc)
     return dc;
 }
 
+// SetBkMode and SetStretchBltMode: the previous mode, or 0 for a bad handle or a mode
+// the call does not know (ERROR_INVALID_PARAMETER).
+int ExchangeMode(HDC hdc, int DeviceContext::*field, int mode, bool known)
+{
+    Table &table = Table::Instance();
+    auto lock = table.Lock();
+    DeviceContext *dc = FindDC(table, hdc);
+    if (dc == nullptr)
+        return 0;
+    if (!known) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const int previous = dc->*field;
+    dc->*field = mode;
+    return previous;
+}
+
 void DescribeSurface(DeviceContext &dc, const PixelSurface &surface)
 {
     dc.surface = surface;
@@ -167,18 +185,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
 
 int WINAPI SetBkMode(HDC hdc, int mode)
 {
-    Table &table = Table::Instance();
-    auto lock = table.Lock();
-    DeviceContext *dc = FindDC(table, hdc);
-    if (dc == nullptr)
-        return 0;
-    if (mode != TRANSPARENT && mode != OPAQUE) {
-        SetError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const int previous = dc->backMode;
-    dc->backMode = mode;
-    return previous;
+    return ExchangeMode(hdc, &DeviceContext::backMode, mode, mode == TRANSPARENT || mode == OPAQUE);
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
@@ -195,18 +202,7 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode)
 {
-    Table &table = Table::Instance();
-    auto lock = table.Lock();
-    DeviceContext *dc = FindDC(table, hdc);
-    if (dc == nullptr)
-        return 0;
-    if (mode < BLACKONWHITE || mode > HALFTONE) {
-        SetError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const int previous = dc->stretchMode;
-    dc->stretchMode = mode;
-    return previous;
+    return ExchangeMode(hdc, &DeviceContext::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE);
 }
 
 namespace platform::gdi {

@@ -489,6 +489,10 @@ TEST(GdiErrors, RefusedArgumentsGiveTheDocumentedResults)
     EXPECT_EQ(SetStretchBltMode(screen.dc, HALFTONE), COLORONCOLOR);
     EXPECT_EQ(SetBkMode(screen.dc, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(screen.dc, 7), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(SetBkMode(screen.dc, OPAQUE), TRANSPARENT) << "a refused mode changes nothing";
+    EXPECT_EQ(SetBkMode(nullptr, OPAQUE), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(SetTextColor(screen.dc, kRed), RGB(0, 0, 0));
     EXPECT_EQ(SetTextColor(screen.dc, 0), kRed);
     EXPECT_EQ(SetTextColor(nullptr, 0), CLR_INVALID);
