@@ -8,7 +8,11 @@
 
 namespace {
 
-constexpr RECT kPagePlace{90, 90, 90 + 844, 90 + 588};
+// The page window's place in the main window's client area.
+constexpr int kPageX = 90;
+constexpr int kPageY = 90;
+constexpr int kPageWidth = 844;
+constexpr int kPageHeight = 588;
 
 // Pointer positions in the page are signed: a captured pointer may be left of or above it.
 int PointerX(LPARAM lParam)
@@ -21,17 +25,18 @@ int PointerY(LPARAM lParam)
     return static_cast<SHORT>(HIWORD(lParam));
 }
 
-// Keeps the page window at its place in the main window's client area.
+// Keeps the page window at its place. The move itself sends a size notification, so a
+// window already in place is left alone.
 void Place(HWND window)
 {
     RECT now{};
     GetWindowRect(window, &now);
-    POINT topLeft{now.left, now.top};
-    ScreenToClient(GetParent(window), &topLeft);
-    if (topLeft.x == kPagePlace.left && topLeft.y == kPagePlace.top && now.right - now.left == 844 &&
-        now.bottom - now.top == 588)
-        return;
-    MoveWindow(window, kPagePlace.left, kPagePlace.top, 844, 588, TRUE);
+    POINT at{now.left, now.top};
+    ScreenToClient(GetParent(window), &at);
+    const bool placed = at.x == kPageX && at.y == kPageY && now.right - now.left == kPageWidth &&
+                        now.bottom - now.top == kPageHeight;
+    if (!placed)
+        MoveWindow(window, kPageX, kPageY, kPageWidth, kPageHeight, TRUE);
 }
 
 } // namespace
