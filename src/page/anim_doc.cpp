@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char *kPageTag = "VELLUMO6";
 constexpr std::int32_t kPageVersion = 1536;
+// No page ever places a sticker this far out; a damaged file's larger positions would
+// overflow the sticker's rectangle arithmetic, so such records are skipped.
+constexpr int kFarthestPosition = 1 << 20;
 
 } // namespace
 
@@ -47,6 +50,9 @@ bool CAnimDoc::ReadSprites(const std::string &path)
         }
         const int index = record.GetIndex();
         if (index < 0 || index >= kStickerCount)
+            continue;
+        if (record.GetX() < -kFarthestPosition || record.GetX() > kFarthestPosition ||
+            record.GetY() < -kFarthestPosition || record.GetY() > kFarthestPosition)
             continue;
         const bool mirrored = record.GetFlip() != 0 && HasMirroredPicture(index);
         const char *picture = mirrored ? MirroredPictureName(index) : StickerPictureName(index);

@@ -144,6 +144,9 @@ TEST_F(ResourcesTest, CursorsKeepTheirSizeHotSpotAndPixels)
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(Icon::FromHandle(hand)->HotSpot().x, 11);
     EXPECT_EQ(Icon::FromHandle(hand)->HotSpot().y, 5);
+    // Loaded without LR_SHARED, both belong to the caller.
+    EXPECT_TRUE(DestroyCursor(hand));
+    EXPECT_TRUE(DestroyCursor(cursor));
 }
 
 TEST_F(ResourcesTest, LoadedImagesAreOwnedAndSharedOnesStay)
