@@ -70,9 +70,14 @@ void Screen::Open(const char *title)
         std::fprintf(stderr, "Vellumora: no screen window: %s\n", SDL_GetError());
         return;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    // The screen is one framebuffer copied to the window: SDL's software renderer on the
+    // window's own surface does that without loading an OpenGL driver, which (a software
+    // rasteriser where there is no graphics card) costs start-up time, threads and about
+    // a hundred megabytes.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer == nullptr)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer != nullptr) {
         SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth,
