@@ -1,12 +1,12 @@
 #include "shell/anim_view.h"
 
-#include "controls/bitmap_dialog.h"
 #include "diag/log.h"
 #include "imaging/mirrored_pictures.h"
 #include "page/anim_doc_base.h"
 #include "shell/app_objects.h"
 #include "shell/button_rows.h"
 #include "shell/cursor_set.h"
+#include "shell/first_time_hint.h"
 #include "shell/main_screen.h"
 #include "shell/sound_effect.h"
 #include "storage/catalogue.h"
@@ -222,11 +222,8 @@ void CAnimView::Drop(HWND window)
     const bool peeled = ReleaseCarry();
     g_cursorSet.SetCursorMode(CursorMode::Hand);
     CSoundEffect(window, SoundId::Stick);
-    if (peeled && g_options.showMoveHint != 0) {
-        RunBitmapDialog(window, g_dialogDescriptions[0], HintDialogProc, "MoveStkrDialogBkg");
-        g_options.showMoveHint = 0;
-        CInitialization().SaveToFile();
-    }
+    if (peeled)
+        ShowHintOnce(window, g_options.showMoveHint, "MoveStkrDialogBkg");
 }
 
 int CAnimView::RemoveAt(HWND window, int x, int y, bool withSound)

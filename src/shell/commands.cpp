@@ -8,6 +8,7 @@
 #include "shell/app_objects.h"
 #include "shell/button_rows.h"
 #include "shell/cursor_set.h"
+#include "shell/first_time_hint.h"
 #include "shell/main_screen.h"
 #include "shell/main_window.h"
 #include "shell/page_window.h"
@@ -26,16 +27,6 @@ constexpr int kSamePage = 2; // ChangePage: 0 previous, 1 next, 2 the same page
 void ShowDialog(HWND mainWindow, const char *background)
 {
     RunBitmapDialog(mainWindow, g_dialogDescriptions[0], HintDialogProc, background);
-}
-
-// Shows a first-time hint once: its flag goes to 0 and is saved at once.
-void ShowHintOnce(HWND mainWindow, int &flag, const char *background)
-{
-    if (flag == 0)
-        return;
-    ShowDialog(mainWindow, background);
-    flag = 0;
-    CInitialization().SaveToFile();
 }
 
 int StickerCount()
