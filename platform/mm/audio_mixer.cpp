@@ -34,12 +34,20 @@ void AudioMixer::AdoptSynthesizer(Synthesizer::Loaded loaded)
 {
     std::lock_guard guard(m_lock);
     m_synthesizer.Adopt(loaded);
+    m_loadDone = true;
+    m_synthesizerLoaded.notify_all();
 }
 
 bool AudioMixer::SynthesizerReady()
 {
     std::lock_guard guard(m_lock);
     return m_synthesizer.Ready();
+}
+
+void AudioMixer::WaitSynthesizerLoaded(std::chrono::milliseconds timeout)
+{
+    std::unique_lock guard(m_lock);
+    m_synthesizerLoaded.wait_for(guard, timeout, [&] { return m_loadDone; });
 }
 
 std::uint64_t AudioMixer::PlayEffect(std::vector<float> samples)

@@ -6,6 +6,7 @@
 #include "mm/synthesizer.h"
 #include "win32.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +26,11 @@ public:
     void CloseMidi();
     void MidiMessage(BYTE status, BYTE data1, BYTE data2);
     void MidiNotesOff();
+    // The sound font loader hands over its result, a synthesizer or nothing.
     void AdoptSynthesizer(Synthesizer::Loaded loaded);
     bool SynthesizerReady();
+    // Returns once the loader has handed over its result, or after timeout.
+    void WaitSynthesizerLoaded(std::chrono::milliseconds timeout);
 
     // Sound effects: samples in the device's format. A new effect cuts off the old one.
     // PlayEffect returns a number that WaitEffect waits for.
@@ -43,6 +47,8 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_effectDone;
+    std::condition_variable m_synthesizerLoaded;
+    bool m_loadDone = false;
     Synthesizer m_synthesizer;
     int m_midiOutputs = 0;
     std::vector<float> m_effect;

@@ -4,6 +4,7 @@
 #include "win32.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -12,6 +13,9 @@ namespace platform::mm {
 namespace {
 
 constexpr UINT_PTR kSynthesizer = 0;
+// How long opening an output waits for the sound font at most; loading takes 50 to
+// 400 ms on an idle machine.
+constexpr std::chrono::milliseconds kSoundFontWait{5000};
 
 struct MidiOutput {
     // The status byte that a message without one continues.
@@ -85,6 +89,10 @@ MMRESULT WINAPI midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR, DWORD_PT
     if (fdwOpen != CALLBACK_NULL)
         return MMSYSERR_INVALFLAG;
     AudioMixer &mixer = Mixer();
+    // The output opens once the synthesizer can sound, as a device's driver returns
+    // once the device is ready: notes sent before the sound font has loaded are lost,
+    // and the tune that a program starts on opening would begin without its first notes.
+    mixer.WaitSynthesizerLoaded(kSoundFontWait);
     auto *output = new MidiOutput;
     Outputs &outputs = OpenOutputs();
     std::lock_guard guard(outputs.lock);
