@@ -1,15 +1,23 @@
 """What the album plays, as SDL's disk audio driver writes it to a file.
 
-The driver writes the device's samples raw, in the format the device was opened with, and
-paces itself about in real time (it waits one buffer's duration between buffers). The
+The driver writes the device's samples raw, in the format the device was opened with. The
 album opens its device at 44 100 interleaved stereo frames per second of 32-bit floats
 and lets SDL change nothing, so the file is that; a silent frame is one whose two samples
 are the format's silence value, 0.0.
+
+The driver paces itself only roughly: after each buffer it waits that buffer's duration,
+so its file falls behind the clock by the time each buffer took to make, a few per cent
+on an idle machine and far more on a busy one. The tune's events keep to the clock, so a
+Recording also notes when each buffer reached the file, and music is compared by the
+clock rather than by frame numbers.
 """
 
 import array
+import bisect
 import math
 import sys
+import threading
+import time
 
 RATE = 44100
 CHANNELS = 2
@@ -20,7 +28,7 @@ SILENCE = 0.0
 # own faint settling when an output opens stays below it.
 AUDIBLE = 1e-3
 # Loudness is compared in steps of 10 ms.
-STEP = RATE // 100
+STEP = 0.01
 
 
 def frames(seconds):
@@ -32,18 +40,56 @@ def seconds(frame_count):
 
 
 class Recording:
-    """The file the disk driver writes, read as it grows."""
+    """The file the disk driver writes, read as it grows, with the time at which each
+    part of it was written (watched from start() to stop())."""
 
     def __init__(self, path):
         self.path = path
         self.sound = Sound([])
         self._read = 0
+        self._times = [0.0]
+        self._frames = [0]
+        self._watching = False
+        self._watcher = None
 
     def frames_written(self):
         try:
             return self.path.stat().st_size // FRAME_BYTES
         except FileNotFoundError:
             return 0
+
+    def start(self):
+        self._watching = True
+        self._watcher = threading.Thread(target=self._watch, daemon=True)
+        self._watcher.start()
+
+    def stop(self):
+        self._watching = False
+        if self._watcher:
+            self._watcher.join()
+
+    def _watch(self):
+        while self._watching:
+            written = self.frames_written()
+            if written != self._frames[-1]:
+                now = time.monotonic()
+                if self._frames[-1] == 0:
+                    self._times[0] = now
+                self._times.append(now)
+                self._frames.append(written)
+            time.sleep(0.002)
+
+    def time_of(self, frame):
+        """When frame was made, by the clock, interpolated between the writes seen."""
+        return _interpolate(self._frames, self._times, frame)
+
+    def frame_at(self, moment):
+        """The frame being made at moment, by the clock."""
+        return int(_interpolate(self._times, self._frames, moment))
+
+    def later(self, frame, seconds):
+        """The frame made seconds of the clock after frame."""
+        return self.frame_at(self.time_of(frame) + seconds)
 
     def read(self):
         """Every whole frame written so far as a Sound: one loudness value per frame
@@ -62,6 +108,13 @@ class Recording:
         self.sound.loudness.extend(max(abs(a), abs(b)) if _valid(a) and _valid(b) else None
                                    for a, b in zip(left, right))
         return self.sound
+
+
+def _interpolate(xs, ys, x):
+    """y at x on the line through the points (xs[i], ys[i]), xs rising."""
+    i = min(max(bisect.bisect_right(xs, x), 1), len(xs) - 1)
+    x0, x1, y0, y1 = xs[i - 1], xs[i], ys[i - 1], ys[i]
+    return y0 if x1 == x0 else y0 + (y1 - y0) * (x - x0) / (x1 - x0)
 
 
 def _valid(sample):
@@ -112,10 +165,18 @@ class Sound:
         return sums
 
 
-def envelope(sound, start, count):
-    """Root-mean-square loudness of count 10 ms steps from frame start."""
-    sums = sound.energy(start, start + count * STEP)
-    return [math.sqrt((sums[(k + 1) * STEP] - sums[k * STEP]) / STEP) for k in range(count)]
+def envelope(recording, start, count):
+    """Root-mean-square loudness of count 10 ms steps of the clock from frame start."""
+    begin = recording.time_of(start)
+    last = len(recording.sound)
+    bounds = [min(last - 1, max(start, recording.frame_at(begin + k * STEP)))
+              for k in range(count + 1)]
+    sums = recording.sound.energy(start, bounds[-1] + 1)
+    values = []
+    for a, b in zip(bounds, bounds[1:]):
+        b = max(b, a + 1)
+        values.append(math.sqrt((sums[b - start] - sums[a - start]) / (b - a)))
+    return values
 
 
 def standardised(values):
@@ -124,21 +185,20 @@ def standardised(values):
     return [(v - mean) / spread if spread else 0.0 for v in values]
 
 
-def likeness(sound, start, other, other_start, duration=1.0, slack=0.06):
-    """How alike the music is for duration seconds from frame start and from frame
-    other_start in other: about 1 for the same music, lower the more it differs.
+def likeness(recording, start, other_start, duration=1.0, slack=0.03):
+    """How alike the music is for duration seconds of the clock from frame start and
+    from frame other_start: about 1 for the same music, lower the more it differs.
 
-    Each event of the tune reaches the synthesizer at the next device buffer (1024
-    frames, 23 ms), and the disk driver's fixed wait per buffer leaves its file a few per
-    cent behind the clock by which the tune is timed; so the same music comes out with
-    each note up to a few buffers early or late. The loudness in 10 ms steps is therefore
-    compared after the best warping of one onto the other that moves no step more than
-    slack seconds (dynamic time warping): 1 minus half the mean squared difference of
-    the standardised steps, which is their correlation when nothing is moved."""
-    count = int(duration * 100)
-    a = standardised(envelope(sound, start, count))
-    b = standardised(envelope(other, other_start, count))
-    band = int(slack * 100)
+    Each event of the tune sounds from the device buffer (1024 frames, 23 ms) made next
+    after it was sent, so the same music comes out with each note up to a buffer early
+    or late. The loudness in 10 ms steps is compared after the best warping of one onto
+    the other that moves no step more than slack seconds (dynamic time warping): 1 minus
+    half the mean squared difference of the standardised steps, which is their
+    correlation when nothing is moved."""
+    count = int(round(duration / STEP))
+    a = standardised(envelope(recording, start, count))
+    b = standardised(envelope(recording, other_start, count))
+    band = int(round(slack / STEP))
     # cost[i][j]: (total, steps) of the cheapest path pairing a[:i] with b[:j].
     unreached = (math.inf, 0)
     cost = [[unreached] * (count + 1) for _ in range(count + 1)]

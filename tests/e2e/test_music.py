@@ -27,12 +27,13 @@ OTHER_WINDOW = "vellumora-music-other"
 LISTEN = 2.5
 # The longest gap of pure silence allowed while the tune plays: it has no rests.
 GAP = 0.05
-# From the focus change to the tune's silence: SDL waits 200 ms before it reports a
-# focus loss, then the music stops within one device buffer.
-STOP_WITHIN = 1.0
-# From the focus change to the tune's first note: SDL's report, the output's reset and
-# its sixteen program changes 10 ms apart, then the first tick.
-RESTART_WITHIN = 2.0
+# From the focus change to the tune's silence: the album hears of it at its next look at
+# the desktop's events (its loop sleeps 10 ms at a time) and closes the MIDI output; the
+# device's next buffer (23 ms) is silent. About 25 ms on an idle machine.
+STOP_WITHIN = 0.5
+# From the focus change back to the tune's first note: the output's reset and its
+# sixteen program changes 10 ms apart, then the first tick. About 170 ms when idle.
+RESTART_WITHIN = 1.0
 
 
 def setUpModule():
@@ -46,7 +47,6 @@ class OtherClient:
     """A small window of another X client (xev), which can take the keyboard focus."""
 
     def __init__(self, album):
-        self.album = album
         self.process = subprocess.Popen(
             ["xev", "-name", OTHER_WINDOW, "-geometry", "64x64+0+0"], env=album.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -70,12 +70,14 @@ class Music(AlbumCase):
         self.addCleanup(self._close, album)
         # The audio file lives in the album's own temporary folder, which goes with it.
         self.audio = Recording(album.root / "audio.raw")
+        self.audio.start()
+        self.addCleanup(self.audio.stop)
         album.extra_env["SDL_DISKAUDIOFILE"] = str(self.audio.path)
         self.album = album
         return album
 
     def wait_for_audio(self, frame, what):
-        """Waits until the driver has written frame frames; returns the recording."""
+        """Waits until the driver has written frame frames; returns what it wrote."""
         self.assertTrue(self.album.running(), f"the album ended before {what}")
         harness.wait_until(lambda: self.audio.frames_written() >= frame, timeout=30,
                            what=what)
@@ -83,7 +85,7 @@ class Music(AlbumCase):
 
     def wait_for_tune(self, after, within, what):
         """Waits until the tune sounds after frame after and has played for LISTEN
-        seconds; returns the recording and the tune's first audible frame."""
+        seconds; returns what the driver wrote and the tune's first audible frame."""
         deadline = after + frames(within)
 
         def audible():
@@ -112,28 +114,29 @@ class Music(AlbumCase):
         # Another client takes the focus: the album is inactive and falls silent.
         other = OtherClient(album)
         self.addCleanup(other.close)
-        album.xdotool("windowfocus", "--sync", other.window)
         left = self.audio.frames_written()
+        album.xdotool("windowfocus", "--sync", other.window)
         sound = self.wait_for_audio(left + frames(LISTEN), "the album inactive")
-        back = self.audio.frames_written()
+        self.assertLess(sound.longest_silence(first, left), frames(GAP),
+                        "the tune stopped before the album lost the focus")
         silent_from = sound.silence_start(len(sound))
-        self.assertGreater(silent_from, left, "the tune stopped before the album lost the focus")
         self.assertLessEqual(silent_from, left + frames(STOP_WITHIN),
                              "the tune did not stop when the album lost the focus")
         self.assertGreaterEqual(len(sound) - silent_from, frames(LISTEN - STOP_WITHIN),
                                 "the album was not silent while inactive")
 
         # The album takes the focus back: the tune sounds again, from its beginning.
+        back = self.audio.frames_written()
         album.xdotool("windowfocus", "--sync", own_window)
         sound, again = self.wait_for_tune(back, RESTART_WITHIN, "after reactivation")
         self.assertTrue(album.running())
-        beginning = likeness(sound, first, sound, again)
-        self.assertGreater(beginning, 0.85, "the tune did not restart from its beginning")
-        # The measure tells one place in the tune from another, among them where a resumed
-        # tune would have gone on (2.5 s or more in). The tune repeats itself bar by bar
+        beginning = likeness(self.audio, first, again)
+        self.assertGreater(beginning, 0.9, "the tune did not restart from its beginning")
+        # The measure tells one place in the tune from another (a tune resumed where it
+        # stopped, about 3 s in, scores about 0.75). The tune repeats itself bar by bar
         # (1.875 s), so the places compared lie between bars.
         for elsewhere in (1.5, 2.5):
-            self.assertLess(likeness(sound, first + frames(elsewhere), sound, again),
+            self.assertLess(likeness(self.audio, self.audio.later(first, elsewhere), again),
                             beginning - 0.2, f"{elsewhere} s into the tune sounds like its start")
 
 
