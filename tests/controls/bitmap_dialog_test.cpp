@@ -1,5 +1,7 @@
 #include "controls/bitmap_dialog.h"
 
+#include "shell/test_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,14 +106,7 @@ class DialogWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSEXA owner{};
-        owner.cbSize = sizeof(owner);
-        owner.lpfnWndProc = OwnerProc;
-        owner.hInstance = GetModuleHandleA(nullptr);
-        owner.lpszClassName = "DialogTestOwner";
-        RegisterClassExA(&owner);
-        m_main = CreateWindowExA(0, "DialogTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        m_main = CreateTestWindow("DialogTestOwner", OwnerProc, WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
         // Wine without a display makes no windows; the Linux layer always does.
         if (m_main == nullptr)
             GTEST_SKIP() << "this system makes no windows here";
@@ -127,8 +122,7 @@ protected:
 
 TEST_F(DialogWindowsTest, CentreDialogPlacesADialogInTheMiddleOfItsOwner)
 {
-    HWND dialog = CreateWindowExA(0, "DialogTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 360, 360, m_main, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND dialog = CreateTestWindow("DialogTestOwner", OwnerProc, WS_POPUP | WS_VISIBLE, 0, 0, 360, 360, m_main);
     ASSERT_NE(dialog, nullptr);
     CentreDialog(dialog, 0);
     RECT rect{};

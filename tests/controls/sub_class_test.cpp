@@ -3,6 +3,7 @@
 #include "shell/app_objects.h"
 #include "shell/cursor_set.h"
 #include "shell/main_screen.h"
+#include "shell/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +57,7 @@ class SubClassTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSEXA parentClass{};
-        parentClass.cbSize = sizeof(parentClass);
-        parentClass.lpfnWndProc = ParentProc;
-        parentClass.hInstance = GetModuleHandleA(nullptr);
-        parentClass.lpszClassName = "SubClassTestParent";
-        RegisterClassExA(&parentClass);
-        m_parent = CreateWindowExA(0, "SubClassTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                   nullptr, GetModuleHandleA(nullptr), nullptr);
+        m_parent = CreateTestWindow("SubClassTestParent", ParentProc, WS_POPUP | WS_VISIBLE, 0, 0, 400, 300);
         // Wine without a display makes no windows; the Linux layer always does.
         if (m_parent == nullptr)
             GTEST_SKIP() << "this system makes no windows here";

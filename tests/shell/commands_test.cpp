@@ -14,6 +14,7 @@
 #include "shell/main_screen.h"
 #include "shell/main_window.h"
 #include "shell/page_window.h"
+#include "test_window.h"
 #include "storage/catalogue.h"
 #include "storage/file_manager.h"
 #include "storage/initialization.h"
@@ -54,14 +55,7 @@ protected:
         if (IsSkipped())
             return;
         // A main window of our own that can close dialogs; the page window is the album's.
-        WNDCLASSEXA mainClass{};
-        mainClass.cbSize = sizeof(mainClass);
-        mainClass.lpfnWndProc = MainProc;
-        mainClass.hInstance = GetModuleHandleA(nullptr);
-        mainClass.lpszClassName = "CommandsTestMain";
-        RegisterClassExA(&mainClass);
-        s_main = CreateWindowExA(0, "CommandsTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        s_main = CreateTestWindow("CommandsTestMain", MainProc, WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
         ASSERT_NE(s_main, nullptr);
         g_pPageWindow = new CPageWindow(s_main, GetModuleHandleA(nullptr));
         m_pageWindow = g_pPageWindow->GetHandle();

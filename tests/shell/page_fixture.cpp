@@ -1,6 +1,7 @@
 #include "page_fixture.h"
 
 #include "imaging/bitmap_files.h"
+#include "test_window.h"
 #include "storage/file_manager.h"
 
 namespace {
@@ -51,19 +52,11 @@ void PageFixture::SetUp()
     WriteDataFiles();
     CFileManager::RecordHomeFolder();
 
-    WNDCLASSEXA plain{};
-    plain.cbSize = sizeof(plain);
-    plain.lpfnWndProc = PlainProc;
-    plain.hInstance = GetModuleHandleA(nullptr);
-    plain.lpszClassName = "PageFixtureWindow";
-    RegisterClassExA(&plain);
-    m_main = CreateWindowExA(0, "PageFixtureWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    m_main = CreateTestWindow("PageFixtureWindow", PlainProc, WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
     // Wine without a display makes no windows; the Linux layer always does.
     if (m_main == nullptr)
         GTEST_SKIP() << "this system makes no windows here";
-    m_page = CreateWindowExA(0, "PageFixtureWindow", "", WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, m_main, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    m_page = CreateTestWindow("PageFixtureWindow", PlainProc, WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, m_main);
     ASSERT_NE(m_page, nullptr);
 }
 
