@@ -1,5 +1,6 @@
 // main() of the album and the demo programs on Linux: makes sure there is a display,
 // starts the layer and runs the application's WinMain.
+#include "mm/audio_mixer.h"
 #include "sdl/screen.h"
 #include "win32.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char **argv)
                      std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : " that it can open");
         return 1;
     }
+    // The audio device and the sound font start now, so that the font has loaded in the
+    // background by the time the program opens its MIDI output.
+    platform::mm::Mixer();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
