@@ -2,7 +2,6 @@
 album screen, closing the hint dialogs, and reading what it saved."""
 
 import struct
-import subprocess
 import time
 import unittest
 
@@ -36,19 +35,13 @@ class AlbumCase(unittest.TestCase):
             album.process.stdout.close()
             album.process.stderr.close()
 
-    # xdotool's synchronous move waits for a movement, so a move to where the pointer
-    # already is would stall: these move only when the pointer is elsewhere.
     @staticmethod
     def move(album, x, y):
-        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=album.env, check=True,
-                               capture_output=True, text=True).stdout.split()
-        position = dict(item.split("=", 1) for item in where)
-        if (int(position["X"]), int(position["Y"])) != (x, y):
-            album.move(x, y)
+        album.move(x, y)
 
-    def click(self, album, x, y, button=1):
-        self.move(album, x, y)
-        album.xdotool("click", button)
+    @staticmethod
+    def click(album, x, y, button=1):
+        album.click(x, y, button)
 
     def enter_album(self, album, start=True):
         """Starts the album (unless it runs) and chooses Start with Return; waits for page 1."""

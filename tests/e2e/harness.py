@@ -146,8 +146,16 @@ class Album:
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *map(str, arguments)], env=self.env, check=True)
 
+    def pointer(self):
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True,
+                               capture_output=True, text=True).stdout.split()
+        position = dict(item.split("=", 1) for item in where)
+        return int(position["X"]), int(position["Y"])
+
     def move(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, which it never does when it is already there.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, x, y, button=1):
         self.move(x, y)
