@@ -201,12 +201,18 @@ void CopyBlock(const PixelView &destination, int dx, int dy, const PixelView &so
         } else if (from == 24 && to == 32) {
             in += 3 * sx;
             out += 4 * dx;
-            for (int i = 0; i < w; ++i, in += 3, out += 4) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 0;
+            // One four-byte load and store per pixel; the row's last pixel is read
+            // bytewise, as its fourth byte may lie past the source.
+            for (int i = 0; i + 1 < w; ++i, in += 3, out += 4) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, in, 4);
+                pixel &= 0x00FFFFFF;
+                std::memcpy(out, &pixel, 4);
             }
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0;
         } else if (from == 32 && to == 24) {
             in += 4 * sx;
             out += 3 * dx;
