@@ -133,6 +133,16 @@ public:
         }
     }
 
+    // SDL's way of bringing the area to the screen: a blit converting it into a 32-bit
+    // screen surface at the page window's place.
+    void SdlPresent(const RECT &area)
+    {
+        if (!m_sdlScreen)
+            m_sdlScreen = std::make_unique<SdlSurface>(1024, 768);
+        m_sdlBuffer->BlitTo(*m_sdlScreen, 90 + area.left, 90 + area.top, area.right - area.left,
+                            area.bottom - area.top, area.left, area.top);
+    }
+
 private:
     CAnimDocBase m_document;
     CAnimView m_view;
@@ -140,6 +150,7 @@ private:
     bool m_ready = false;
     std::unique_ptr<SdlSurface> m_sdlScene;
     std::unique_ptr<SdlSurface> m_sdlBuffer;
+    std::unique_ptr<SdlSurface> m_sdlScreen;
     std::vector<std::unique_ptr<SdlSurface>> m_keyedSprites;
     std::vector<std::unique_ptr<SdlSurface>> m_rleSprites;
 };
@@ -190,8 +201,9 @@ private:
 // One step of dragging a 128 x 128 sticker across the busy page: SetPosition marks the
 // old and the new rectangle, which merge into one, and Flush composes that rectangle in
 // the DIB-section buffer and BitBlts it to the page window's device context (the
-// layer's offscreen video driver, a real window surface). The references compose the
-// same merged rectangle; they do not copy it to a window.
+// layer's offscreen video driver, a real window surface). The SDL references compose
+// the same merged rectangle and blit it into a 32-bit screen surface; memcpy copies the
+// rectangle's rows once.
 void BM_DragStep(benchmark::State &state)
 {
     PageWindows windows;
@@ -213,8 +225,14 @@ void BM_DragStep(benchmark::State &state)
     const int w = merged.right - merged.left;
     const int h = merged.bottom - merged.top;
     const double memcpyNs = ReferenceNanoseconds([&] { CopyRows(page.Scene(), page.Buffer(), merged.left, merged.top, w, h); });
-    const double sdlNs = ReferenceNanoseconds([&] { page.SdlRender(merged, false); });
-    const double rleNs = ReferenceNanoseconds([&] { page.SdlRender(merged, true); });
+    const double sdlNs = ReferenceNanoseconds([&] {
+        page.SdlRender(merged, false);
+        page.SdlPresent(merged);
+    });
+    const double rleNs = ReferenceNanoseconds([&] {
+        page.SdlRender(merged, true);
+        page.SdlPresent(merged);
+    });
 
     // To and fro along a diagonal, so every step covers a fresh part of the scene.
     int x = 100;

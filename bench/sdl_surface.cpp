@@ -13,6 +13,11 @@ SdlSurface::SdlSurface(const CBitmap24 &picture, Key key) : m_height(picture.Get
     SDL_SetSurfaceRLE(m_surface, key == kKeyedRle ? 1 : 0);
 }
 
+SdlSurface::SdlSurface(int width, int height)
+    : m_surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)), m_height(height)
+{
+}
+
 SdlSurface::~SdlSurface()
 {
     if (m_surface != nullptr)

@@ -15,6 +15,8 @@ public:
 
     // Shares the picture's pixels; keyed surfaces leave out magenta.
     SdlSurface(const CBitmap24 &picture, Key key);
+    // A surface of its own in 32-bit XRGB, the layer's screen format.
+    SdlSurface(int width, int height);
     ~SdlSurface();
     SdlSurface(const SdlSurface &) = delete;
     SdlSurface &operator=(const SdlSurface &) = delete;
