@@ -23,6 +23,8 @@ class StartUp(AlbumCase):
         self.assertEqual(album.wait_for_exit(10), 0)
         # The program never wrote its options: it ended while its window was being made.
         self.assertFalse((album.home / "options6.dta").exists())
+        # It leaves the display as it found it.
+        self.assertIsNone(album.screenshot().getbbox())
         return shot
 
     def test_a_missing_data_file_ends_the_album_with_one_box_naming_it(self):
@@ -43,8 +45,15 @@ class StartUp(AlbumCase):
         (album.home / "data6" / "b0101.dat").symlink_to(harness.ALBUM / "data6" / "b0101.dat")
         other = self.missing_file_box(album)
         self.assertNotEqual(other.crop(box_area(other)).tobytes(), box)
+        # The file is named by its full path: a home folder with a longer name makes the
+        # box larger.
+        longer = album.root / ("home-with-a-longer-name-" + "x" * 60)
+        album.home = album.home.rename(longer)
+        larger = box_area(self.missing_file_box(album))
+        self.assertGreater((larger[2] - larger[0]) * (larger[3] - larger[1]),
+                           (area[2] - area[0]) * (area[3] - area[1]))
         # With every file back the album starts.
-        m0003.symlink_to(target)
+        (album.home / "data6" / "m0003.dat").symlink_to(target)
         album.start()
         self.assertTrue(album.running())
 
