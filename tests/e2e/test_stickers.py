@@ -83,10 +83,12 @@ class Stickers(AlbumCase):
         self.enter_album(album)
         self.click(album, *centre(palette_rect(0)))
         self.close_dialog(album, "no_more.bmp")
-        self.click(album, 400, 300)
+        # Nothing hangs on the pointer, and a click on empty page sticks nothing.
+        self.move(album, 790, 190)
+        self.wait_for_page(album, 1, stickers, what="the full page without a new sticker")
+        self.click(album, 790, 190)
         self.quit(album)
-        self.assertEqual(len(self.saved_page(album)), 100)
-
+        self.assertEqual([(i, x, y, f) for i, x, y, _, f in self.saved_page(album)], stickers)
 
 
 if __name__ == "__main__":
