@@ -5,7 +5,8 @@ import unittest
 
 import harness
 from album_case import AlbumCase
-from album_screens import LABEL_AT, centred, frame, on_screen, opaque_point, page_file, size
+from album_screens import (COMMANDS, LABEL_AT, centre, centred, frame, on_screen, opaque_point,
+                           page_file, size)
 
 
 class Tools(AlbumCase):
@@ -38,17 +39,25 @@ class Tools(AlbumCase):
         own = (1, 400, 100, 1)
         self.wait_for_page(album, 1, [plain, own], what="both stickers flipped")
 
-        # The flip tool flips once and ends: the next left click picks the sticker up.
+        # The flip tool, by its key and by its button, flips once and ends.
         album.key("f")
         self.click(album, *on_screen(opaque_point(plain)))
         plain = (0, 100, 100, 0)
         self.wait_for_page(album, 1, [plain, own], what="the first sticker flipped back")
-        width, height = size(1, 1)
+        self.click(album, *centre(COMMANDS[1004][:4]))
+        self.click(album, *on_screen(opaque_point(own)))
+        own = (1, 400, 100, 0)
+        self.wait_for_page(album, 1, [plain, own], what="the second sticker flipped back")
+        # The tool has ended: a right click flips, and a left click picks a sticker up.
+        self.click(album, *on_screen(opaque_point(plain)), button=3)
+        plain = (0, 100, 100, 1)
+        self.wait_for_page(album, 1, [plain, own], what="the first sticker flipped again")
+        width, height = size(1)
         middle = (400 + width // 2, 100 + height // 2)
         self.assertEqual(opaque_point(own), middle, "the test needs the sticker's middle to show")
         self.click(album, *on_screen(middle))
         self.quit(album)
-        self.assertEqual(self.saved_page(album), [(0, 100, 100, 12, 0), (1, 400, 100, 11, 1)])
+        self.assertEqual(self.saved_page(album), [(0, 100, 100, 12, 1), (1, 400, 100, 11, 0)])
 
     def test_the_remove_tool_ends_after_a_left_click_and_stays_while_right_clicks_hit(self):
         stickers = [(2, 100, 100, 0), (3, 300, 100, 0), (4, 500, 100, 0), (9, 100, 350, 0)]
