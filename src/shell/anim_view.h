@@ -50,7 +50,6 @@ public:
     // corner decorations are not stickers and let the mouse through to what lies beneath.
     CSprite *StickerAt(int x, int y);
 
-    CAnimDocBase *GetDocument() const { return m_pDocument; }
     bool IsCarrying() const { return m_carrying != 0; }
     CSprite *GetCarried() const { return m_pCarried; }
 

@@ -34,7 +34,6 @@ public:
     // Draws picture `index` at (0, 0) of a button's device context.
     void DrawPicture(HDC dc, Look look, int index);
 
-    int GetPictureCount() const { return m_pictureCount; }
     CButtonPicture &Picture(int index) { return m_pictures[index]; }
 
 protected:
@@ -61,8 +60,6 @@ public:
         for (Kind &subclass : m_subclasses)
             subclass.Subclass(nullptr);
     }
-
-    Kind &Subclass(int button) { return m_subclasses[button]; }
 
 private:
     std::array<Kind, Buttons> m_subclasses;
