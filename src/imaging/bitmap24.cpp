@@ -32,16 +32,18 @@ inline std::uint32_t KeyBytes(COLORREF key)
     return GetBValue(key) | (std::uint32_t(GetGValue(key)) << 8) | (std::uint32_t(GetRValue(key)) << 16);
 }
 
-// Pixel i of a row of w as KeyBytes gives it: one load of four bytes, except for the
-// row's last pixel, whose fourth byte may lie past the picture.
-inline std::uint32_t PackedAt(const BYTE *row, int i, int w)
+// The pixel at p as KeyBytes gives it, from one load of four bytes; the fourth belongs
+// to the next pixel or the row's padding, so the row's last pixel may not be read so.
+inline std::uint32_t LoadedAt(const BYTE *p)
 {
-    const BYTE *p = row + 3 * i;
-    if (i + 1 < w) {
-        std::uint32_t value;
-        std::memcpy(&value, p, 4);
-        return value & 0x00FFFFFF;
-    }
+    std::uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value & 0x00FFFFFF;
+}
+
+// The same read bytewise, for a row's last pixel.
+inline std::uint32_t BytesAt(const BYTE *p)
+{
     return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
 }
 
@@ -252,15 +254,18 @@ void CBitmap24::CopyTo(CBitmap24 *destination, int dx, int dy, int w, int h, int
             continue;
         }
         // Runs of opaque pixels are copied whole; key pixels leave the destination.
+        const int last = w - 1;
         int i = 0;
-        while (i < w) {
-            while (i < w && PackedAt(in, i, w) == keyBytes)
+        while (i < last) {
+            while (i < last && LoadedAt(in + 3 * i) == keyBytes)
                 ++i;
             const int start = i;
-            while (i < w && PackedAt(in, i, w) != keyBytes)
+            while (i < last && LoadedAt(in + 3 * i) != keyBytes)
                 ++i;
             std::memcpy(out + 3 * start, in + 3 * start, 3 * static_cast<std::size_t>(i - start));
         }
+        if (BytesAt(in + 3 * last) != keyBytes)
+            std::memcpy(out + 3 * last, in + 3 * last, 3);
     }
 }
 
