@@ -26,11 +26,16 @@ constexpr int kStickerSize = 128;
 constexpr int kPageStickers = 100;
 constexpr int kPageStickerSize = 100;
 
-// memcpy of the rows of the w x h area at (x, y) of one picture into another.
+// memcpy of the rows of the w x h area at (x, y) of one picture into the same place of
+// another, by plain pointer steps.
 void CopyRows(const CBitmap24 &from, CBitmap24 &to, int x, int y, int w, int h)
 {
-    for (int row = y; row < y + h; ++row)
-        std::memcpy(to.PixelAddress(x, row), from.PixelAddress(x, row), 3 * static_cast<std::size_t>(w));
+    const BYTE *in = from.PixelAddress(x, y + h - 1);
+    BYTE *out = to.PixelAddress(x, y + h - 1);
+    const int inStride = from.GetStride();
+    const int outStride = to.GetStride();
+    for (int row = 0; row < h; ++row, in += inStride, out += outStride)
+        std::memcpy(out, in, 3 * static_cast<std::size_t>(w));
 }
 
 void StickerCopy(benchmark::State &state, bool mirrored)
@@ -40,9 +45,13 @@ void StickerCopy(benchmark::State &state, bool mirrored)
     CBitmap24 page(kPageWidth, kPageHeight);
     bench::PaintScene(page);
     const std::size_t rowBytes = 3 * kStickerSize;
+    const BYTE *in = sticker.PixelAddress(0, kStickerSize - 1);
+    BYTE *out = page.PixelAddress(100, 100 + kStickerSize - 1);
+    const int inStride = sticker.GetStride();
+    const int outStride = page.GetStride();
     const double memcpyNs = ReferenceNanoseconds([&] {
         for (int row = 0; row < kStickerSize; ++row)
-            std::memcpy(page.PixelAddress(100, 100 + row), sticker.PixelAddress(0, row), rowBytes);
+            std::memcpy(out + row * outStride, in + row * inStride, rowBytes);
     });
     SdlSurface target(page, SdlSurface::kNone);
     SdlSurface keyed(sticker, SdlSurface::kKeyed);
