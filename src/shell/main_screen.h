@@ -42,7 +42,6 @@ public:
     static std::optional<Look> LatchedLook(UINT action, UINT state, int id, int &focused, int held, int current);
 
     CCommandGroup &Commands() { return m_commands; }
-    CTabGroup &Tabs() { return m_tabs; }
     CPaletteGroup &Palette() { return m_palette; }
 
     int currentSet = kFirstTabId;
