@@ -134,7 +134,7 @@ void Peel(HWND mainWindow, int id)
         POINT pointer{};
         GetCursorPos(&pointer);
         ScreenToClient(page, &pointer);
-        const int sticker = (g_mainScreen.currentSet - kFirstTabId) * kSlotsPerSet + (id - kFirstSlotId);
+        const int sticker = g_mainScreen.StickerOfSlot(id);
         CSprite *sprite = g_animDoc.CreateSticker(StickerPictureName(sticker), sticker, pointer.x, pointer.y);
         // A sticker whose picture could not be read is not carried.
         if (sprite != nullptr)

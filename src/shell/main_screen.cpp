@@ -119,7 +119,7 @@ int CMainScreen::DrawPaletteItem(const DRAWITEMSTRUCT *item, int id, Look look)
 {
     if (id < kFirstSlotId || id > kLastSlotId)
         return 1;
-    const int picture = (currentSet - kFirstTabId) * kPaletteButtons + (id - kFirstSlotId);
+    const int picture = StickerOfSlot(id);
     // The pushed state sent to reset a button draws it in its normal frame.
     if (item->itemAction == ODA_SELECT && item->itemState == ODS_SELECTED)
         look = Look::Reset;
@@ -157,6 +157,11 @@ void CMainScreen::PressAndLatchTool(HWND window, int id)
     SetPushed(button, TRUE);
     SetPushed(button, FALSE);
     PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+int CMainScreen::StickerOfSlot(int id) const
+{
+    return (currentSet - kFirstTabId) * kSlotsPerSet + (id - kFirstSlotId);
 }
 
 HWND CMainScreen::ButtonWindow(int id) const

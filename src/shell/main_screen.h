@@ -35,6 +35,8 @@ public:
 
     // The window of an album button, or null.
     HWND ButtonWindow(int id) const;
+    // The sticker that palette button `id` shows in the current set.
+    int StickerOfSlot(int id) const;
 
     // What a tool button or a tab draws for one draw request: the look, or nothing.
     // `focused`, `held` and `current` are the button kind's fields; a focus gain
