@@ -8,20 +8,12 @@
 #include "shell/cursor_set.h"
 #include "shell/first_time_hint.h"
 #include "shell/main_screen.h"
+#include "shell/page_window.h"
 #include "shell/sound_effect.h"
 #include "storage/catalogue.h"
 #include "storage/initialization.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kPageWidth = 844;
-constexpr int kPageHeight = 588;
-// The page window's place on the screen, to which a dragged sticker's pointer is held.
-constexpr RECT kPageOnScreen{90, 90, 934, 678};
-
-} // namespace
 
 CAnimView g_animView;
 
@@ -127,7 +119,9 @@ void CAnimView::OnLButtonDown(HWND window, UINT /*keys*/, int x, int y)
         Grab(sticker, x, y);
         CSoundEffect(window, SoundId::Peel);
         SetCapture(window);
-        ClipCursor(&kPageOnScreen);
+        // The main window covers the screen, so the page's place there is its place on
+        // the screen: the dragged sticker's pointer is held inside it.
+        ClipCursor(&kPagePlace);
     } else {
         // A press on empty page keeps the capture until the release.
         SetCapture(window);

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The page window's place in the main window's client area.
-constexpr int kPageX = 90;
-constexpr int kPageY = 90;
-constexpr int kPageWidth = 844;
-constexpr int kPageHeight = 588;
-
 // Pointer positions in the page are signed: a captured pointer may be left of or above it.
 int PointerX(LPARAM lParam)
 {
@@ -33,10 +27,10 @@ void Place(HWND window)
     GetWindowRect(window, &now);
     POINT at{now.left, now.top};
     ScreenToClient(GetParent(window), &at);
-    const bool placed = at.x == kPageX && at.y == kPageY && now.right - now.left == kPageWidth &&
+    const bool placed = at.x == kPagePlace.left && at.y == kPagePlace.top && now.right - now.left == kPageWidth &&
                         now.bottom - now.top == kPageHeight;
     if (!placed)
-        MoveWindow(window, kPageX, kPageY, kPageWidth, kPageHeight, TRUE);
+        MoveWindow(window, kPagePlace.left, kPagePlace.top, kPageWidth, kPageHeight, TRUE);
 }
 
 } // namespace

@@ -13,4 +13,10 @@ public:
     CPageWindow(HWND mainWindow, HINSTANCE instance);
 };
 
+// The page window's place in the main window, which covers the screen: the stickers'
+// page of 844 x 588 between the four bars.
+inline constexpr RECT kPagePlace{90, 90, 934, 678};
+inline constexpr int kPageWidth = kPagePlace.right - kPagePlace.left;
+inline constexpr int kPageHeight = kPagePlace.bottom - kPagePlace.top;
+
 LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
