@@ -9,14 +9,14 @@
 
 int LogMessage(const char *format, ...)
 {
+    if (!g_bLoggingOn)
+        return 1;
+
     // Tenths of a second since the system started, the millisecond count taken as a
     // signed 32-bit number (negative after about 24.8 days).
     const auto milliseconds = static_cast<std::int32_t>(timeGetTime());
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%i:  ", milliseconds / 100);
-
-    if (!g_bLoggingOn)
-        return 1;
 
     std::FILE *file = std::fopen("log.txt", "a+");
     if (file == nullptr)
