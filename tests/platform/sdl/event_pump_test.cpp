@@ -5,6 +5,7 @@
 #include "win32.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -149,13 +150,16 @@ TEST_F(EventPumpTest, IdleQueuePresentsTheFramebuffer)
 
 TEST_F(EventPumpTest, WakeFromAnotherThreadEndsTheWait)
 {
-    std::thread waker([] {
+    // The queue is empty, so the wait lasts until the other thread wakes it.
+    std::atomic<bool> woken{false};
+    std::thread waker([&woken] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        woken = true;
         platform::sdl::EventPump::Instance().Wake();
     });
     platform::sdl::EventPump::Instance().Wait();
+    EXPECT_TRUE(woken);
     waker.join();
-    SUCCEED();
 }
 
 } // namespace
