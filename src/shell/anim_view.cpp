@@ -135,6 +135,13 @@ void CAnimView::OnLButtonUp(HWND window, UINT /*keys*/, int /*x*/, int /*y*/)
     ClipCursor(nullptr);
 }
 
+void CAnimView::OnCaptureChanged(HWND window)
+{
+    // A peeled sticker is not clipped and hangs on until the next click in the page.
+    if (m_carrying != 0 && !g_cursorSet.IsCarrying())
+        Drop(window);
+}
+
 void CAnimView::OnMouseMove(HWND window, UINT /*keys*/, int x, int y)
 {
     if (m_carrying != 0) {
@@ -191,10 +198,12 @@ void CAnimView::OnRButtonDown(HWND window, UINT keys, int x, int y)
 
 bool CAnimView::ReleaseCarry()
 {
-    ReleaseCapture();
-    ClipCursor(nullptr);
+    // The carry ends before the capture goes, so the capture notice that follows finds
+    // nothing left to end.
     m_carrying = 0;
     m_pCarried = nullptr;
+    ReleaseCapture();
+    ClipCursor(nullptr);
     const bool peeled = g_cursorSet.IsCarrying();
     g_cursorSet.ClearCarrying();
     return peeled;

@@ -29,6 +29,10 @@ public:
     virtual void OnRButtonDown(HWND window, UINT keys, int x, int y);
     virtual void OnMouseMove(HWND window, UINT keys, int x, int y);
     void OnLButtonUp(HWND window, UINT keys, int x, int y);
+    // The page window lost the mouse capture. A drag whose capture another window took
+    // (another program came to the front) gets no release: it ends here, so the pointer's
+    // clip does not outlive it.
+    void OnCaptureChanged(HWND window);
 
     // A sticker peeled from the palette hangs centred under the hidden pointer until
     // the next click.

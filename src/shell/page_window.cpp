@@ -77,6 +77,9 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         g_mainScreen.ClearSelection();
         g_animView.OnLButtonUp(window, keys, PointerX(lParam), PointerY(lParam));
         return 0;
+    case WM_CAPTURECHANGED:
+        g_animView.OnCaptureChanged(window);
+        return 0;
     case WM_RBUTTONDOWN:
         g_animView.OnRButtonDown(window, keys, PointerX(lParam), PointerY(lParam));
         return 0;

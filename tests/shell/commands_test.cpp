@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -190,6 +191,53 @@ TEST_F(CommandsTest, APageHoldsAHundredStickersBesidesItsCorners)
     EXPECT_FALSE(g_animView.IsCarrying());
     EXPECT_EQ(Count(), 104);
     EXPECT_EQ(g_mainScreen.chosenSticker, kNone);
+}
+
+TEST_F(CommandsTest, ADragWhoseCaptureIsTakenEndsThereAndFreesThePointer)
+{
+    const auto clip = [] {
+        RECT area{};
+        GetClipCursor(&area);
+        return std::vector<LONG>{area.left, area.top, area.right, area.bottom};
+    };
+    const std::vector<LONG> unclipped = clip();
+    CSprite *sticker = g_animDoc.CreateSticker(StickerPictureName(56), 56, 100, 100);
+    ASSERT_NE(sticker, nullptr);
+
+    // Through the page window's own messages: a drag ends at the release, once.
+    SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 110));
+    ASSERT_TRUE(g_animView.IsCarrying());
+    EXPECT_EQ(GetCapture(), m_pageWindow);
+    EXPECT_EQ(clip(), (std::vector<LONG>{90, 90, 934, 678}));
+    SendMessageA(m_pageWindow, WM_LBUTTONUP, 0, MAKELPARAM(110, 110));
+    EXPECT_FALSE(g_animView.IsCarrying());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(clip(), unclipped);
+
+    // Another window takes the capture in the middle of a drag: no release will come,
+    // so the sticker stays where it is and the pointer is free.
+    SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 110));
+    SendMessageA(m_pageWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 130));
+    ASSERT_TRUE(g_animView.IsCarrying());
+    SetCapture(s_main);
+    EXPECT_FALSE(g_animView.IsCarrying());
+    EXPECT_EQ(clip(), unclipped);
+    EXPECT_EQ(sticker->GetX(), 140);
+    EXPECT_EQ(sticker->GetY(), 120);
+    EXPECT_EQ(g_cursorSet.GetCursorMode(), CursorMode::Hand);
+    SendMessageA(m_pageWindow, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+    EXPECT_EQ(sticker->GetX(), 140);
+    ReleaseCapture();
+
+    // A peeled sticker is not clipped: it hangs on until the next click in the page.
+    PointAt(400, 300);
+    Command(kFirstSlotId);
+    ASSERT_TRUE(g_animView.IsCarrying());
+    SetCapture(s_main);
+    EXPECT_TRUE(g_animView.IsCarrying());
+    StickDown(400, 300);
+    EXPECT_FALSE(g_animView.IsCarrying());
+    EXPECT_EQ(Count(), 6);
 }
 
 TEST_F(CommandsTest, EachFirstTimeHintIsShownOnceAndSavedAtOnce)
