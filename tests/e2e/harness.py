@@ -100,6 +100,10 @@ class Album:
         for name, content in files.items():
             path = self.home / name
             path.parent.mkdir(parents=True, exist_ok=True)
+            # A file that replaces a linked data file must not write through the link
+            # into the built album.
+            if path.is_symlink():
+                path.unlink()
             path.write_bytes(content)
 
     @property
