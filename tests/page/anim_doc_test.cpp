@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true, 2, {kEnd}},
         DamagedCase{"picture missing", kHeader + Record(kMissingPictureSticker, 0, 0, 13, 0) + kTwo, true, 2,
                     {"Failed to open file", "Failed to load Sprite; LPSTR", kEnd}},
+        // Found by fuzzing: such positions overflowed the sticker's rectangle.
+        DamagedCase{"position beyond any page",
+                    kHeader + Record(0, 0x7FFFFFF0, 0, 14, 0) + Record(1, 0, -0x7FFFFFF0, 13, 0) + kTwo, true, 2,
+                    {kEnd}},
         DamagedCase{"header only", kHeader, true, 0, {kEnd}}),
     [](const auto &info) {
         std::string name = info.param.label;
