@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 
 TEST(LogMessage, AppendsTimeStampedFormattedLines)
@@ -21,13 +21,20 @@ TEST(LogMessage, AppendsTimeStampedFormattedLines)
     // The log is a text file: on Windows its lines end in CR LF.
     std::string text = folder.ReadFile("log.txt");
     std::erase(text, '\r');
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match,
-                                 std::regex("(-?[0-9]+):  PlayMIDI BattleMode 0\n(-?[0-9]+):  WM_Create \n")))
-        << text;
-    const int stamp = std::stoi(match[1]);
-    EXPECT_GE(stamp, before);
-    EXPECT_LE(stamp, after);
+    // Each line is the time stamp, a colon, two spaces and the message.
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    for (const std::string message : {"PlayMIDI BattleMode 0", "WM_Create "}) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << text;
+        const int stamp = std::stoi(line);
+        EXPECT_EQ(line, std::to_string(stamp) + ":  " + message);
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, after);
+    }
+    std::string extra;
+    EXPECT_FALSE(std::getline(lines, extra)) << text;
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{"PlayMIDI BattleMode 0", "WM_Create "}));
 }
 

@@ -293,6 +293,7 @@ std::vector<BYTE> MakeTone(double frequency)
     constexpr int kRate = 22050;
     constexpr int kSamples = kRate * 12 / 100;
     std::vector<BYTE> wave;
+    wave.reserve(44 + kSamples);
     auto dword = [&wave](DWORD value) {
         for (int i = 0; i < 4; ++i)
             wave.push_back(static_cast<BYTE>(value >> (8 * i)));
