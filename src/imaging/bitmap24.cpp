@@ -61,11 +61,14 @@ std::unique_ptr<BITMAPINFO> NewHeader(int width, int height)
     return info;
 }
 
-// Bytes of a picture of this size; above kLargestImage when it would not fit.
+// Bytes of a picture of this size: 0 for no picture, above kLargestImage when it would
+// not fit.
 std::int64_t ImageSize(std::int64_t width, std::int64_t height)
 {
+    if (width <= 0 || height <= 0)
+        return 0;
     const std::int64_t stride = (3 * width + 3) & ~std::int64_t(3);
-    return stride > kLargestImage ? kLargestImage + 1 : stride * height;
+    return stride > kLargestImage || height > kLargestImage ? kLargestImage + 1 : stride * height;
 }
 
 } // namespace

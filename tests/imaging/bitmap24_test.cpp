@@ -184,6 +184,8 @@ TEST(Bitmap24, BadFilesAreRefusedAndThePictureStaysAsItWas)
         {"height 0", [](std::string &f) { Patch32(f, kHeight, 0); }, size},
         {"stride x height overflows",
          [](std::string &f) { Patch32(f, kWidth, 0x7FFFFFFF); Patch32(f, kHeight, 0x7FFFFFFF); }, size},
+        {"negative width with a huge height",
+         [](std::string &f) { Patch32(f, kWidth, 0x946F4A25); Patch32(f, kHeight, 0x76031303); }, size},
         {"larger than the file", [](std::string &f) { Patch32(f, kHeight, 100000); }, size},
         {"pixels cut short", [](std::string &f) { f.resize(f.size() - 1); }, size},
         {"pixels past the end", [](std::string &f) { Patch32(f, kOffBits, 0xFFFFFFF0); }, size},
