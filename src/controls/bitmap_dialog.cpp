@@ -87,8 +87,13 @@ bool WriteTemplate(CTemplateWriter &out, const DialogDescription &d, int baseX, 
     return true;
 }
 
-// The background of the one dialog open at a time, given by its initialisation parameter.
-const char *s_background = nullptr;
+// The background name each dialog was given as its initialisation parameter, kept with
+// the dialog itself: a dialog opened over another must not repaint the one beneath with
+// its own picture.
+const char *BackgroundOf(HWND dialog)
+{
+    return reinterpret_cast<const char *>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
 
 } // namespace
 
@@ -141,12 +146,12 @@ INT_PTR CALLBACK HintDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 {
     switch (message) {
     case WM_INITDIALOG:
-        s_background = reinterpret_cast<const char *>(lParam);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         CentreDialog(dialog, 0);
         return TRUE;
     case WM_ERASEBKGND:
-        if (s_background != nullptr)
-            PaintBitmapResource(reinterpret_cast<HDC>(wParam), s_background, 0, 0);
+        if (const char *background = BackgroundOf(dialog))
+            PaintBitmapResource(reinterpret_cast<HDC>(wParam), background, 0, 0);
         return 1;
     case WM_DRAWITEM:
         return DrawBitmapButton(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam), "OKButtonDown", "OKButtonUp");

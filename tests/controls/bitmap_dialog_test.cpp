@@ -1,5 +1,6 @@
 #include "controls/bitmap_dialog.h"
 
+#include "imaging/bitmap_files.h"
 #include "shell/test_window.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,50 @@ TEST_F(DialogWindowsTest, AHintDialogIsThePictureSizeCentredOverTheMainWindow)
     EXPECT_EQ(s_shownAt.bottom - s_shownAt.top, height);
     EXPECT_EQ(s_shownAt.left, (1024 - width) / 2);
     EXPECT_EQ(s_shownAt.top, (768 - height) / 2);
+}
+
+constexpr UINT kOpenAnother = WM_APP + 1;
+HWND s_owner = nullptr;
+const CCanvas *s_repainted = nullptr;
+
+// A hint dialog that opens a second one over itself, and once that has closed paints
+// its own background again into the test's canvas.
+INT_PTR CALLBACK HintUnderAnotherProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kOpenAnother) {
+        RunBitmapDialog(s_owner, g_dialogDescriptions[0], ClosingHintProc, "MoveStkrDialogBkg");
+        SendMessageA(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(s_repainted->Dc()), 0);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    const INT_PTR handled = HintDialogProc(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG)
+        PostMessageA(dialog, kOpenAnother, 0, 0);
+    return handled;
+}
+
+TEST_F(DialogWindowsTest, EachDialogRepaintsItsOwnBackgroundAfterAnotherOpenedOverIt)
+{
+    CCanvas repainted(360, 360);
+    CCanvas own(360, 360);
+    CCanvas other(360, 360);
+    PaintBitmapResource(own.Dc(), "FlipStkrDialogBkg", 0, 0);
+    PaintBitmapResource(other.Dc(), "MoveStkrDialogBkg", 0, 0);
+    s_owner = m_main;
+    s_repainted = &repainted;
+    EXPECT_EQ(RunBitmapDialog(m_main, g_dialogDescriptions[0], HintUnderAnotherProc, "FlipStkrDialogBkg"), IDOK);
+    EXPECT_STREQ(s_background, "MoveStkrDialogBkg"); // the second dialog did open
+
+    int unlikeOwn = 0;
+    int unlikeOther = 0;
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            unlikeOwn += repainted.At(x, y) != own.At(x, y) ? 1 : 0;
+            unlikeOther += repainted.At(x, y) != other.At(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(unlikeOwn, 0);
+    EXPECT_GT(unlikeOther, 0);
 }
 
 } // namespace
