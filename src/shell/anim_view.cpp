@@ -216,6 +216,17 @@ void CAnimView::CancelCarry()
     ReleaseCarry();
     g_cursorSet.SetCursorMode(CursorMode::Arrow);
     g_cursorSet.ApplyCursor();
+    g_mainScreen.ClearSelection();
+}
+
+void CAnimView::ReleaseMouse()
+{
+    CancelCarry();
+    // A press on empty page holds the capture until its release, which would then go to
+    // the page instead of the dialog.
+    if (GetCapture() != nullptr)
+        ReleaseCapture();
+    ClipCursor(nullptr);
 }
 
 void CAnimView::Drop(HWND window)

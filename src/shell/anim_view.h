@@ -39,6 +39,10 @@ public:
     void BeginCarry(HWND window, int x, int y, CSprite *sprite);
     // Sticks the carried sticker down where it is; the first peeled one shows the move hint.
     void Drop(HWND window);
+    // Before a modal dialog opens over the album: a sticker being carried stays on the
+    // page where it is and no window keeps the mouse, so the dialog's clicks reach the
+    // dialog and none of them reaches the page.
+    void ReleaseMouse();
     // Removes the sticker under the point; 1 when there was one.
     int RemoveAt(HWND window, int x, int y, bool withSound);
     // Flips the sticker under the point; 1 when one was flipped.
@@ -61,7 +65,9 @@ private:
     // Ends the carry: capture, pointer clip and the cursor set's carrying flag go.
     // Answers whether the sticker came from the palette.
     bool ReleaseCarry();
-    // Ends a carry without sticking anything down: the page is being rebuilt or cleared.
+    // Ends a carry without the stick sound or the move hint: the page is being rebuilt or
+    // cleared, or a dialog opens. The palette button of a peeled sticker shows Chosen
+    // only while the sticker hangs, so the palette choice goes too.
     void CancelCarry();
     // Centres the sprite on the pointer and remembers where it was grabbed.
     void Grab(CSprite *sprite, int x, int y);

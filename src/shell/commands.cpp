@@ -1,6 +1,5 @@
 #include "shell/commands.h"
 
-#include "controls/bitmap_dialog.h"
 #include "diag/log.h"
 #include "page/anim_doc.h"
 #include "print/printer.h"
@@ -24,11 +23,6 @@ constexpr int kDecorations = 4;
 constexpr int kMostStickers = 100;
 constexpr int kSamePage = 2; // ChangePage: 0 previous, 1 next, 2 the same page
 
-void ShowDialog(HWND mainWindow, const char *background)
-{
-    RunBitmapDialog(mainWindow, g_dialogDescriptions[0], HintDialogProc, background);
-}
-
 int StickerCount()
 {
     return g_animDoc.GetSpriteList().GetCount() - kDecorations;
@@ -51,6 +45,8 @@ void Print(HWND mainWindow)
 {
     LogMessage("IDM_PRINT  %i", kPrintId);
     g_animDoc.ChangePage(kSamePage);
+    // The print dialog is modal too: no window may keep the mouse under it.
+    g_animView.ReleaseMouse();
     CPrinter printer(mainWindow, "Vellumora: Printing", g_animView);
     SetFocus(mainWindow);
     LogMessage("IDM_PRINT end");
@@ -83,7 +79,7 @@ void Information(HWND mainWindow)
 {
     LogMessage("IDM_INFO");
     g_animDoc.ChangePage(kSamePage);
-    ShowDialog(mainWindow, "AboutDialogBkg");
+    ShowAlbumDialog(mainWindow, "AboutDialogBkg");
     SetFocus(mainWindow);
 }
 
@@ -117,7 +113,7 @@ void Peel(HWND mainWindow, int id)
 {
     g_mainScreen.LatchTool(kNone);
     if (StickerCount() >= kMostStickers) {
-        ShowDialog(mainWindow, "NoMoreDialogBkg");
+        ShowAlbumDialog(mainWindow, "NoMoreDialogBkg");
         g_mainScreen.chosenSticker = id;
         g_mainScreen.ClearSelection();
         SetFocus(mainWindow);

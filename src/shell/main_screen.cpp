@@ -139,6 +139,10 @@ void CMainScreen::LatchTool(int id)
     if (latchedTool != kNone && latchedTool != id)
         SetPushed(ButtonWindow(latchedTool), TRUE);
     latchedTool = id;
+    // A latched tool shows pressed. Its button may have been drawn normal before the latch
+    // (the focus left it for the tool's hint dialog), so it is drawn again now.
+    if (HWND button = id != kNone ? ButtonWindow(id) : nullptr)
+        InvalidateRect(button, nullptr, FALSE);
 }
 
 void CMainScreen::PressButton(HWND window, int id)

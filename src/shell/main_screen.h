@@ -26,7 +26,8 @@ public:
 
     // The label of the current page at (414, 705).
     void PaintPageLabel(HDC dc);
-    // Latches a tool button (kNone: none); the one latched before redraws unlatched.
+    // Latches a tool button (kNone: none) and redraws it pressed; the one latched before
+    // redraws unlatched.
     void LatchTool(int id);
     // Shows a command button pressed for 125 ms, then posts its command to the window.
     void PressButton(HWND window, int id);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -31,8 +32,24 @@ constexpr UINT kCloseDialog = WM_APP + 1;
 HWND s_main = nullptr;
 int s_dialogsClosed = 0;
 
+// What the mouse was doing while the last dialog was open.
+struct MouseInDialog {
+    HWND capture = nullptr;
+    bool carrying = false;
+    int cursorCounter = 0; // the pointer shows while it is 0 or more
+};
+MouseInDialog s_inDialog;
+
+int ShowCounter()
+{
+    const int counter = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    return counter;
+}
+
 // The test's main window closes the dialog that is open when kCloseDialog arrives: the
-// message waits in the queue until the dialog's own loop takes it.
+// message waits in the queue until the dialog's own loop takes it. Like the album's main
+// window it has its buttons' pictures drawn and runs the commands they send.
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kCloseDialog) {
@@ -41,10 +58,27 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (dialog != nullptr && dialog != s_main &&
             (g_pPageWindow == nullptr || dialog != g_pPageWindow->GetHandle())) {
             ++s_dialogsClosed;
+            s_inDialog = MouseInDialog{GetCapture(), g_animView.IsCarrying(), ShowCounter()};
+            // A dialog stays open while the child reads it, long enough for the buttons
+            // beneath to draw what waits.
+            for (const ButtonRow &row : g_commandButtonRows)
+                if (row.hWnd != nullptr)
+                    UpdateWindow(row.hWnd);
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         }
         return 0;
     }
+    if (message == WM_DRAWITEM) {
+        const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        if (static_cast<int>(wParam) < kFirstSlotId)
+            g_mainScreen.DrawItem(item, static_cast<int>(wParam));
+        else
+            SendMessageA(item->hwndItem, WM_DRAWITEM, wParam, lParam);
+        return 1;
+    }
+    // Only a button's click: the commands the tests post stay in the queue for them.
+    if (message == WM_COMMAND && lParam != 0)
+        return DispatchCommand(window, LOWORD(wParam), HIWORD(wParam));
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -400,6 +434,127 @@ TEST_F(CommandsTest, TheToolKeysLatchAtOnceAndKeepAPeeledStickerHidden)
     HandleKeyDown(s_main, 'R');
     EXPECT_EQ(g_mainScreen.latchedTool, kRemoveToolId);
     EXPECT_EQ(g_cursorSet.GetCursorMode(), CursorMode::Remove);
+}
+
+TEST_F(CommandsTest, NoWindowHoldsTheMouseWhileADialogIsOpen)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> hold; // what the mouse is doing when the command comes
+        int command;
+        int stickersAfter;
+    };
+    const Case cases[] = {
+        {"a peeled sticker hangs and the flip hint is due",
+         [this] {
+             PointAt(300, 200);
+             Command(kFirstSlotId);
+             g_options.showFlipHint = 1;
+         },
+         kFlipToolId, 1},
+        {"a sticker is dragged and the remove hint is due",
+         [this] {
+             g_animDoc.CreateSticker(StickerPictureName(56), 56, 100, 100);
+             SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 110));
+             g_options.showRemoveHint = 1;
+         },
+         kRemoveToolId, 1},
+        {"the left button is held on empty page",
+         [this] { SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 500)); },
+         kInformationId, 0},
+    };
+    for (const Case &c : cases) {
+        g_animDoc.SetPage(s_main, ScenePictureName(g_pageCounter.GetPage()), g_pageCorners);
+        g_cursorSet.SetCursorMode(CursorMode::Arrow); // no tool left from the case before
+        c.hold();
+        ASSERT_EQ(GetCapture(), m_pageWindow) << c.what;
+        s_dialogsClosed = 0;
+        Command(c.command);
+        EXPECT_EQ(s_dialogsClosed, 1) << c.what;
+        EXPECT_EQ(s_inDialog.capture, nullptr) << c.what;
+        EXPECT_FALSE(s_inDialog.carrying) << c.what;
+        EXPECT_GE(s_inDialog.cursorCounter, 0) << c.what << ": the pointer shows over the dialog";
+        // The sticker stays on the page where it was.
+        EXPECT_EQ(Count() - 4, c.stickersAfter) << c.what;
+        EXPECT_FALSE(g_animView.IsCarrying()) << c.what;
+        EXPECT_EQ(g_mainScreen.chosenSticker, kNone) << c.what;
+        g_animView.RemoveAllSprites();
+    }
+}
+
+// The album's own buttons, drawn through the test's main window.
+class AlbumButtonsTest : public CommandsTest {
+protected:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The button pictures are not in the fixture's folder: each stays empty but
+        // remembers the look it was last drawn in.
+        g_mainScreen.LoadButtonPictures(s_main);
+        g_mainScreen.CreateButtons(s_main);
+        PumpAll();
+    }
+    void TearDown() override
+    {
+        CommandsTest::TearDown();
+        // The buttons went with the main window.
+        const auto forget = [](ButtonRow *rows, int count) {
+            for (int i = 0; i < count; ++i)
+                rows[i].hWnd = nullptr;
+        };
+        forget(g_commandButtonRows, kCommandButtons);
+        forget(g_tabButtonRows, kTabButtons);
+        forget(g_paletteButtonRows, kPaletteButtons);
+    }
+    // Every message waiting, the repaints included; a dialog opened meanwhile is closed.
+    static void PumpAll()
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+    // A left click in the middle of a button, as the system delivers it.
+    static void ClickButton(int id)
+    {
+        HWND button = g_mainScreen.ButtonWindow(id);
+        PostMessageA(s_main, kCloseDialog, 0, 0);
+        SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(30, 30));
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+        SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+        PumpAll();
+    }
+    static Look ToolLook(int id) { return g_mainScreen.Commands().Picture(id - kQuitId).GetLook(); }
+    static Look FirstPaletteLook() { return g_mainScreen.Palette().Picture(0).GetLook(); }
+};
+
+TEST_F(AlbumButtonsTest, AToolChosenWithItsHintShowsPressedOnceTheHintCloses)
+{
+    for (const int tool : {kRemoveToolId, kFlipToolId}) {
+        SetHints(1);
+        s_dialogsClosed = 0;
+        ClickButton(tool);
+        EXPECT_EQ(s_dialogsClosed, 1) << tool;
+        EXPECT_EQ(g_mainScreen.latchedTool, tool);
+        EXPECT_EQ(ToolLook(tool), Look::Pressed) << tool;
+    }
+    EXPECT_EQ(ToolLook(kRemoveToolId), Look::Normal) << "unlatched by the flip tool";
+}
+
+TEST_F(AlbumButtonsTest, APaletteButtonShowsChosenOnlyWhileItsStickerHangs)
+{
+    for (const int command : {kNextPageId, kInformationId, kClearId}) {
+        PointAt(300, 200);
+        ClickButton(kFirstSlotId);
+        ASSERT_TRUE(g_animView.IsCarrying()) << command;
+        EXPECT_EQ(FirstPaletteLook(), Look::Chosen) << command;
+        Command(command);
+        PumpAll();
+        EXPECT_FALSE(g_animView.IsCarrying()) << command;
+        EXPECT_EQ(FirstPaletteLook(), Look::Normal) << command;
+        EXPECT_EQ(g_mainScreen.chosenSticker, kNone) << command;
+    }
 }
 
 } // namespace
