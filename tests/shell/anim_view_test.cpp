@@ -3,6 +3,8 @@
 // corner decorations, which the mouse passes through.
 #include "page_fixture.h"
 
+#include "imaging/bitmap_files.h"
+
 #include "imaging/sprite.h"
 #include "shell/anim_view.h"
 #include "shell/app_objects.h"
@@ -294,7 +296,20 @@ TEST_F(AnimViewTest, ClearingOrRebuildingThePageLetsGoOfACarriedSticker)
 TEST_F(AnimViewTest, RepaintingDrawsTheWholePageNowAndAtTheNextFlush)
 {
     m_view.Flush(m_page);
+    // Something else covers the page window, as a closed dialog leaves it.
+    HDC window = GetDC(m_page);
+    CCanvas cover(844, 588);
+    BitBlt(window, 0, 0, 844, 588, cover.Dc(), 0, 0, SRCCOPY);
+    const COLORREF covered = cover.At(0, 0);
+
     m_view.RepaintPage(m_page);
+    CCanvas shown(844, 588);
+    BitBlt(shown.Dc(), 0, 0, 844, 588, window, 0, 0, SRCCOPY);
+    ReleaseDC(m_page, window);
+    // The scene is back at once, everywhere but under the corners.
+    for (const POINT at : {POINT{8, 8}, POINT{835, 8}, POINT{422, 294}, POINT{8, 579}, POINT{835, 579}})
+        EXPECT_EQ(shown.At(at.x, at.y), RGB(120, 200, 120)) << at.x << ", " << at.y << " (covered "
+                                                             << covered << ")";
     ASSERT_EQ(m_view.GetDirtyRects().size(), 1u);
     const RECT whole = m_view.GetDirtyRects().front();
     EXPECT_EQ(whole.left, 0);
