@@ -443,6 +443,7 @@ TEST_F(CommandsTest, NoWindowHoldsTheMouseWhileADialogIsOpen)
         std::function<void()> hold; // what the mouse is doing when the command comes
         int command;
         int stickersAfter;
+        POINT stuckAt; // where the one sticker stays
     };
     const Case cases[] = {
         {"a peeled sticker hangs and the flip hint is due",
@@ -451,17 +452,17 @@ TEST_F(CommandsTest, NoWindowHoldsTheMouseWhileADialogIsOpen)
              Command(kFirstSlotId);
              g_options.showFlipHint = 1;
          },
-         kFlipToolId, 1},
+         kFlipToolId, 1, {280, 180}},
         {"a sticker is dragged and the remove hint is due",
          [this] {
              g_animDoc.CreateSticker(StickerPictureName(56), 56, 100, 100);
              SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 110));
              g_options.showRemoveHint = 1;
          },
-         kRemoveToolId, 1},
+         kRemoveToolId, 1, {100, 100}},
         {"the left button is held on empty page",
          [this] { SendMessageA(m_pageWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 500)); },
-         kInformationId, 0},
+         kInformationId, 0, {}},
     };
     for (const Case &c : cases) {
         g_animDoc.SetPage(s_main, ScenePictureName(g_pageCounter.GetPage()), g_pageCorners);
@@ -476,6 +477,13 @@ TEST_F(CommandsTest, NoWindowHoldsTheMouseWhileADialogIsOpen)
         EXPECT_GE(s_inDialog.cursorCounter, 0) << c.what << ": the pointer shows over the dialog";
         // The sticker stays on the page where it was.
         EXPECT_EQ(Count() - 4, c.stickersAfter) << c.what;
+        CSpriteList &sprites = g_animDoc.GetSpriteList();
+        for (CSprite *sprite = sprites.FirstFromBack(); sprite != nullptr; sprite = sprites.NextFromBack()) {
+            if (sprite->GetDepth() >= 10) {
+                EXPECT_EQ(sprite->GetX(), c.stuckAt.x) << c.what;
+                EXPECT_EQ(sprite->GetY(), c.stuckAt.y) << c.what;
+            }
+        }
         EXPECT_FALSE(g_animView.IsCarrying()) << c.what;
         EXPECT_EQ(g_mainScreen.chosenSticker, kNone) << c.what;
         g_animView.RemoveAllSprites();
