@@ -147,6 +147,7 @@ struct DamagedCase {
     bool result;
     int stickers;
     Lines middle; // logged between "Start Here" and, when read, "END"
+    int kept = 0; // of the stickers, those kept without their picture
 };
 
 void PrintTo(const DamagedCase &c, std::ostream *out)
@@ -163,7 +164,7 @@ TEST_P(AnimDocDamaged, ReadsWhatCanBeReadAndReportsTheRest)
         m_folder.WriteFile("save6/page01.sav", c.bytes);
     EXPECT_EQ(m_doc.ReadSprites(Path("\\save6\\page01.sav")), c.result);
     EXPECT_EQ(static_cast<int>(Stickers().size()), c.stickers);
-    EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 4 + c.stickers);
+    EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 4 + c.stickers - c.kept);
 
     Lines expected{"CAnimDoc::ReadSprites: VELUM6 ***********Start Here***********"};
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
@@ -190,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"record cut short", kHeader + kTwo + Int(0) + Int(5) + Int(5), true, 2, {kEnd}},
         DamagedCase{"index out of range", kHeader + Record(224, 0, 0, 13, 0) + kTwo + Record(-1, 0, 0, 10, 0),
                     true, 2, {kEnd}},
-        DamagedCase{"picture missing", kHeader + Record(kMissingPictureSticker, 0, 0, 13, 0) + kTwo, true, 2,
-                    {"Failed to open file", "Failed to load Sprite; LPSTR", kEnd}},
+        DamagedCase{"picture missing", kHeader + Record(kMissingPictureSticker, 0, 0, 13, 0) + kTwo, true, 3,
+                    {"Failed to open file", "Failed to load Sprite; LPSTR", kEnd}, 1},
         // Found by fuzzing: such positions overflowed the sticker's rectangle.
         DamagedCase{"position beyond any page",
                     kHeader + Record(0, 0x7FFFFFF0, 0, 14, 0) + Record(1, 0, -0x7FFFFFF0, 13, 0) + kTwo, true, 2,
