@@ -1,8 +1,9 @@
 """Pages on the real album when files are not what they should be: a scene picture that
 cannot be read (damaged, or the whole data6 folder gone while the album runs), sticker
-pictures that cannot be loaded, and FIFOs and links planted where the album reads and
-saves. No page takes another page's stickers, no record is dropped, nothing hangs, and
-no save is redirected."""
+pictures that cannot be loaded, a page file of another version, and FIFOs and links
+planted where the album reads and saves. No page takes another page's stickers, no
+record is dropped, an unreadable page file is kept aside, nothing hangs, and no save is
+redirected."""
 
 import os
 import shutil
@@ -68,6 +69,20 @@ def stickers_without_pictures():
         assert_pages(album, {faults.PAGE_FILES[1]: WITH_MIRRORED}, "pictures that cannot be loaded")
 
 
+def an_unreadable_page_file():
+    newer = faults.PAGE_HEADER[:12] + b"\x01\x06\x00\x00" + PAGE_1[16:]  # another version
+    files = {"options6.dta": faults.QUIET_OPTIONS, faults.PAGE_FILES[1]: newer,
+             faults.PAGE_FILES[1] + ".damaged": b"an older one"}
+    with harness.Album(files=files) as album:
+        album.start()
+        faults.open_album(album)
+        album.key("Next", "Prior")
+        album.wait_for_screen(faults.scene_shown, 10, "page 1 again")
+        faults.quit_album(album)
+        assert_pages(album, {faults.PAGE_FILES[1]: faults.PAGE_HEADER, faults.PAGE_FILES[1] + ".damaged": newer},
+                     "a page file of another version")
+
+
 def planted_fifos_and_links():
     # No options file: the album writes one at the start, through its temporary name.
     files = {faults.PAGE_FILES[1]: WITH_MIRRORED, "victim.txt": b"someone else's"}
@@ -94,6 +109,7 @@ def test():
     an_unreadable_scene()
     the_data_folder_gone()
     stickers_without_pictures()
+    an_unreadable_page_file()
     planted_fifos_and_links()
 
 
