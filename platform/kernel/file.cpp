@@ -228,7 +228,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     DWORD refusal = ERROR_SUCCESS;
     if (S_ISDIR(status.st_mode))
         refusal = ERROR_ACCESS_DENIED; // a folder is not opened as a file
-    else if (existed && S_ISREG(status.st_mode) && IsReadOnly(path, status) && (wantsWrite || dwCreationDisposition == CREATE_ALWAYS))
+    else if (existed && S_ISREG(status.st_mode) && IsReadOnly(path, status) &&
+             (wantsWrite || dwCreationDisposition == CREATE_ALWAYS))
         refusal = ERROR_ACCESS_DENIED;
     else if (FileObject::ConflictsWithOpenFiles(status.st_dev, status.st_ino, dwDesiredAccess, dwShareMode))
         refusal = ERROR_SHARING_VIOLATION;

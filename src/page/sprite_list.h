@@ -40,9 +40,9 @@ public:
     // Adds the sprite, sorts by depth and renumbers the stickers 11, 12, ... from the
     // front. A sprite already held is moved rather than held twice; null is refused.
     bool Insert(CSprite *sprite);
-    // Adds new stickers, given back to front, in front of the stickers held and behind
-    // the decorations, the last one frontmost, and renumbers once: the same order as
-    // inserting them one by one, in time linear in the list.
+    // Adds stickers not yet held, given back to front, in front of the stickers held
+    // and behind the decorations, the last one frontmost, and renumbers once: the order
+    // of inserting them one by one, in time linear in the list.
     void InsertInFront(const std::vector<CSprite *> &backToFront);
     // Takes the sprite out without deleting it; null when it was not held.
     CSprite *Remove(CSprite *sprite);
