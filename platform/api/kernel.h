@@ -54,6 +54,12 @@ using PLONG = LONG *;
 #define INVALID_FILE_ATTRIBUTES (static_cast<DWORD>(-1))
 #define INVALID_FILE_SIZE (static_cast<DWORD>(0xFFFFFFFF))
 #define INVALID_SET_FILE_POINTER (static_cast<DWORD>(-1))
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2
@@ -84,6 +90,12 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
 DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
                             DWORD dwMoveMethod);
 DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
+// Disk for files (and folders), char for devices, pipe for FIFOs and sockets.
+DWORD WINAPI GetFileType(HANDLE hFile);
+// Cuts or extends the file at the file pointer.
+BOOL WINAPI SetEndOfFile(HANDLE hFile);
+// Returns once the file's data is on the disk (fsync); needs write access.
+BOOL WINAPI FlushFileBuffers(HANDLE hFile);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
 // File mappings. Page-file-backed sections (INVALID_HANDLE_VALUE) may be named and are
@@ -106,6 +118,12 @@ BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress);
 
 // Folders and attributes.
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
+// Deletes a file (a link itself, never what it names); not a folder or a read-only file.
+BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
+// Renames a file; an existing target is replaced only with MOVEFILE_REPLACE_EXISTING and
+// never when it is a folder or read-only. MOVEFILE_WRITE_THROUGH returns once the
+// rename is on the disk.
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 

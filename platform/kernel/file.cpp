@@ -1,5 +1,7 @@
-// CreateFileA, ReadFile, WriteFile, SetFilePointer and GetFileSize over POSIX
-// descriptors. Sharing modes are checked among the files this process has open.
+// CreateFileA, ReadFile, WriteFile, SetFilePointer, GetFileSize, GetFileType,
+// SetEndOfFile and FlushFileBuffers over POSIX descriptors. Sharing modes are checked
+// among the files this process has open.
+#include "kernel/file_access.h"
 #include "kernel/file_object.h"
 #include "kernel/system_error.h"
 
@@ -27,13 +29,6 @@ OpenFiles &Registry()
     return *registry;
 }
 
-// The read-only attribute is the owner's missing write permission. It is checked here
-// rather than left to open(), which a privileged user passes regardless.
-bool IsReadOnly(const struct stat &status)
-{
-    return (status.st_mode & S_IWUSR) == 0;
-}
-
 int OpenFlags(DWORD access, DWORD disposition)
 {
     const bool read = (access & GENERIC_READ) != 0;
@@ -54,12 +49,15 @@ int OpenFlags(DWORD access, DWORD disposition)
 int OpenByDisposition(const std::string &path, int flags, DWORD disposition, mode_t mode,
                       bool &existed)
 {
-    flags |= O_CLOEXEC;
+    // Never wait in open(): a FIFO or a device at the name must not hang the caller.
+    // Regular files are made blocking again once opened (CreateFileA).
+    flags |= O_CLOEXEC | O_NONBLOCK;
     for (;;) {
         switch (disposition) {
         case CREATE_NEW:
+            // A name that exists in any form, a dangling link included, is refused.
             existed = false;
-            return open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+            return open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
         case OPEN_EXISTING:
         case TRUNCATE_EXISTING:
             existed = true;
@@ -230,7 +228,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     DWORD refusal = ERROR_SUCCESS;
     if (S_ISDIR(status.st_mode))
         refusal = ERROR_ACCESS_DENIED; // a folder is not opened as a file
-    else if (existed && IsReadOnly(status) && (wantsWrite || dwCreationDisposition == CREATE_ALWAYS))
+    else if (existed && S_ISREG(status.st_mode) && IsReadOnly(path, status) &&
+             (wantsWrite || dwCreationDisposition == CREATE_ALWAYS))
         refusal = ERROR_ACCESS_DENIED;
     else if (FileObject::ConflictsWithOpenFiles(status.st_dev, status.st_ino, dwDesiredAccess, dwShareMode))
         refusal = ERROR_SHARING_VIOLATION;
@@ -239,6 +238,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
         SetLastError(refusal);
         return INVALID_HANDLE_VALUE;
     }
+
+    if (S_ISREG(status.st_mode))
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
 
     // Truncate only now that the open is certain to succeed; CREATE_ALWAYS replaces the
     // contents whatever access was asked for.
@@ -340,4 +342,58 @@ DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)
         *lpFileSizeHigh = static_cast<DWORD>(size >> 32);
     SetLastError(NO_ERROR);
     return static_cast<DWORD>(size);
+}
+
+DWORD WINAPI GetFileType(HANDLE hFile)
+{
+    using namespace platform::kernel;
+    const auto file = FindHandleOf<FileObject>(hFile);
+    if (!file)
+        return FILE_TYPE_UNKNOWN;
+    struct stat status {};
+    if (fstat(file->Descriptor(), &status) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FILE_TYPE_UNKNOWN;
+    }
+    SetLastError(NO_ERROR);
+    if (S_ISCHR(status.st_mode))
+        return FILE_TYPE_CHAR;
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return FILE_TYPE_PIPE;
+    return FILE_TYPE_DISK;
+}
+
+BOOL WINAPI SetEndOfFile(HANDLE hFile)
+{
+    using namespace platform::kernel;
+    const auto file = FindHandleOf<FileObject>(hFile);
+    if (!file)
+        return FALSE;
+    if (!file->CanWrite()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const off_t end = lseek(file->Descriptor(), 0, SEEK_CUR);
+    if (end < 0 || ftruncate(file->Descriptor(), end) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE hFile)
+{
+    using namespace platform::kernel;
+    const auto file = FindHandleOf<FileObject>(hFile);
+    if (!file)
+        return FALSE;
+    if (!file->CanWrite()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (fsync(file->Descriptor()) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
 }

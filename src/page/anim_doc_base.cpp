@@ -29,32 +29,59 @@ bool CAnimDocBase::SetBackground(HWND window, CBitmap24 *background)
     return m_pView->NewBackground(window, m_pBackground.get());
 }
 
-void CAnimDocBase::SetBackgroundFromFile(HWND window, const char *name)
+bool CAnimDocBase::SetBackgroundFromFile(HWND window, const char *name)
 {
     auto background = std::make_unique<CBitmap24>();
     if (!background->Load(name))
-        return;
+        return false;
     SetBackground(window, background.release());
+    return true;
 }
 
 void CAnimDocBase::SetPage(HWND window, const char *sceneName, const DecorationDesc *decorations)
 {
-    SetBackgroundFromFile(window, sceneName);
+    m_bPageSet = SetBackgroundFromFile(window, sceneName);
+    if (!m_bPageSet) {
+        // The old scene stays on show, but none of the old page's stickers may: they
+        // would be saved into the new page's file.
+        DeleteSprites();
+        if (m_pView != nullptr && m_pBackground != nullptr)
+            m_pView->NewBackground(window, m_pBackground.get());
+    }
     if (decorations == nullptr)
         return;
     for (int i = 0; i < 4; ++i)
         AddDecoration(decorations[i]);
 }
 
-CSprite *CAnimDocBase::CreateSticker(const char *name, int stickerIndex, int x, int y)
+std::unique_ptr<CSprite> CAnimDocBase::MakeSticker(const char *name, int stickerIndex, int x, int y)
 {
     auto sticker = std::make_unique<CSprite>(stickerIndex, x, y);
     if (!sticker->Load(name))
+        return nullptr;
+    return sticker;
+}
+
+CSprite *CAnimDocBase::CreateSticker(const char *name, int stickerIndex, int x, int y)
+{
+    auto sticker = MakeSticker(name, stickerIndex, x, y);
+    if (!sticker)
         return nullptr;
     CSprite *sprite = sticker.release();
     m_sprites.Insert(sprite);
     sprite->Invalidate(sprite->GetRect());
     return sprite;
+}
+
+void CAnimDocBase::AddStickers(std::vector<std::unique_ptr<CSprite>> backToFront)
+{
+    std::vector<CSprite *> sprites;
+    sprites.reserve(backToFront.size());
+    for (auto &sticker : backToFront)
+        sprites.push_back(sticker.release());
+    m_sprites.InsertInFront(sprites);
+    for (CSprite *sprite : sprites)
+        sprite->Invalidate(sprite->GetRect());
 }
 
 void CAnimDocBase::AddDecoration(const DecorationDesc &descriptor)

@@ -2,6 +2,7 @@
 
 #include "diag/log.h"
 #include "imaging/off_screen_buffer_view.h"
+#include "page/kept_sticker.h"
 
 #include <algorithm>
 
@@ -42,12 +43,29 @@ bool CSpriteList::Insert(CSprite *sprite)
     // Stable, so a sprite comes in front of any of equal depth.
     std::stable_sort(m_sprites.begin(), m_sprites.end(),
                      [](const CSprite *a, const CSprite *b) { return a->GetDepth() < b->GetDepth(); });
+    RenumberStickers();
+    return true;
+}
+
+void CSpriteList::RenumberStickers()
+{
     int depth = kStickerDepth + 1;
     for (CSprite *each : m_sprites) {
         if (each->GetDepth() >= kStickerDepth)
             each->SetDepth(depth++);
     }
-    return true;
+}
+
+void CSpriteList::InsertInFront(const std::vector<CSprite *> &backToFront)
+{
+    const auto firstSticker = std::find_if(m_sprites.begin(), m_sprites.end(),
+                                           [](const CSprite *s) { return s->GetDepth() >= kStickerDepth; });
+    const auto at = m_sprites.insert(firstSticker, backToFront.rbegin(), backToFront.rend());
+    for (auto each = at; each != at + static_cast<std::ptrdiff_t>(backToFront.size()); ++each) {
+        (*each)->SetDepth(kStickerDepth);
+        (*each)->SetNotifyTarget(&m_notifier);
+    }
+    RenumberStickers();
 }
 
 CSprite *CSpriteList::Remove(CSprite *sprite)
@@ -111,5 +129,7 @@ CSprite *CSpriteList::Front() const
 
 int CSpriteList::GetCount() const
 {
-    return static_cast<int>(m_sprites.size());
+    return static_cast<int>(std::count_if(m_sprites.begin(), m_sprites.end(), [](const CSprite *s) {
+        return dynamic_cast<const CKeptSticker *>(s) == nullptr;
+    }));
 }

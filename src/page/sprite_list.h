@@ -6,6 +6,7 @@
 #include "imaging/sprite.h"
 
 #include <deque>
+#include <vector>
 
 class COffScreenBufferView;
 class CSpriteList;
@@ -39,6 +40,10 @@ public:
     // Adds the sprite, sorts by depth and renumbers the stickers 11, 12, ... from the
     // front. A sprite already held is moved rather than held twice; null is refused.
     bool Insert(CSprite *sprite);
+    // Adds stickers not yet held, given back to front, in front of the stickers held
+    // and behind the decorations, the last one frontmost, and renumbers once: the order
+    // of inserting them one by one, in time linear in the list.
+    void InsertInFront(const std::vector<CSprite *> &backToFront);
     // Takes the sprite out without deleting it; null when it was not held.
     CSprite *Remove(CSprite *sprite);
     // Takes the sprite out and inserts it again; logs when it was not held.
@@ -51,11 +56,14 @@ public:
     CSprite *FirstFromBack();
     CSprite *NextFromBack();
     CSprite *Front() const;
+    // The sprites on show: kept stickers whose picture is missing are not counted.
     int GetCount() const;
 
     CSpriteListNotifier &GetNotifier() { return m_notifier; }
 
 private:
+    void RenumberStickers();
+
     std::deque<CSprite *> m_sprites; // front first
     std::ptrdiff_t m_cursor = -1;     // position of the back-to-front iteration
     CSpriteListNotifier m_notifier;

@@ -1,47 +1,63 @@
 #include "storage/binary_in_stream.h"
 
 #include "storage/message_exception.h"
-#include "storage/system_path.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Page files are read in pieces of this size: one system read serves many records.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+} // namespace
 
 CBinaryInStream::CBinaryInStream(const std::string &path)
 {
-    const auto systemPath = SystemPath(path);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(systemPath, error))
-        m_stream.open(systemPath, std::ios::binary | std::ios::in);
-    if (!m_stream.is_open())
+    if (!m_file.OpenDiskFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING))
         throw CMessageException("couldn't open file");
-    m_stream.seekg(0, std::ios::end);
-    const auto end = m_stream.tellg();
-    m_stream.seekg(0, std::ios::beg);
-    if (!m_stream || end < 0)
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low = GetFileSize(m_file.Get(), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
         throw CMessageException("file read failed");
-    m_size = static_cast<std::uint64_t>(end);
+    m_size = (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
-std::uint64_t CBinaryInStream::BytesLeft()
+std::uint64_t CBinaryInStream::BytesLeft() const
 {
-    const auto position = m_stream.tellg();
-    if (position < 0 || static_cast<std::uint64_t>(position) > m_size)
-        return 0;
-    return m_size - static_cast<std::uint64_t>(position);
+    return m_position < m_size ? m_size - m_position : 0;
+}
+
+std::size_t CBinaryInStream::Take(char *destination, std::size_t count)
+{
+    // The file is read up to the size it had when opened.
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, BytesLeft()));
+    std::size_t taken = 0;
+    while (taken < count) {
+        if (m_next == m_buffered) {
+            m_buffer.resize(kBufferSize);
+            DWORD got = 0;
+            if (!ReadFile(m_file.Get(), m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &got, nullptr))
+                throw CMessageException("file read failed");
+            m_buffered = got;
+            m_next = 0;
+            if (got == 0)
+                break;
+        }
+        const std::size_t piece = std::min(count - taken, m_buffered - m_next);
+        std::memcpy(destination + taken, m_buffer.data() + m_next, piece);
+        m_next += piece;
+        taken += piece;
+    }
+    m_position += taken;
+    return taken;
 }
 
 std::int32_t CBinaryInStream::ReadInt()
 {
-    if (m_stream.peek() == std::ifstream::traits_type::eof()) {
-        if (m_stream.bad())
-            throw CMessageException("file read failed");
-        throw CMessageException("unexpected end of file");
-    }
     unsigned char bytes[4] = {};
-    m_stream.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-    if (m_stream.bad())
-        throw CMessageException("file read failed");
-    if (m_stream.gcount() < static_cast<std::streamsize>(sizeof bytes))
+    if (Take(reinterpret_cast<char *>(bytes), sizeof bytes) < sizeof bytes)
         throw CMessageException("unexpected end of file");
     const std::uint32_t bits = bytes[0] | (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                (static_cast<std::uint32_t>(bytes[2]) << 16) |
@@ -55,14 +71,12 @@ std::string CBinaryInStream::ReadString()
     if (length < 0)
         throw CMessageException("file read failed");
     if (static_cast<std::uint64_t>(length) > BytesLeft()) {
-        m_stream.seekg(0, std::ios::end);
+        // Stand at the end, so that the next item reports the end too.
+        m_position = m_size;
         throw CMessageException("unexpected end of file");
     }
     std::string text(static_cast<std::size_t>(length), '\0');
-    m_stream.read(text.data(), length);
-    if (m_stream.bad())
-        throw CMessageException("file read failed");
-    if (m_stream.gcount() < length)
+    if (Take(text.data(), text.size()) < text.size())
         throw CMessageException("unexpected end of file");
     return text;
 }

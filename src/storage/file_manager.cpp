@@ -53,7 +53,9 @@ bool CFileManager::Open(const char *name)
     // Sizes beyond the signed 32-bit range cannot be positioned in, so such files are refused.
     DWORD sizeHigh = 0;
     const DWORD size = GetFileSize(m_hFile, &sizeHigh);
-    bool opened = !(size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) && sizeHigh == 0 &&
+    // Only disk files are read: a FIFO or a device at a picture's name is refused.
+    bool opened = GetFileType(m_hFile) == FILE_TYPE_DISK &&
+                  !(size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) && sizeHigh == 0 &&
                   size <= 0x7FFFFFFFu;
     if (opened) {
         m_nSize = static_cast<std::int32_t>(size);

@@ -147,6 +147,7 @@ struct DamagedCase {
     bool result;
     int stickers;
     Lines middle; // logged between "Start Here" and, when read, "END"
+    int kept = 0; // of the stickers, those kept without their picture
 };
 
 void PrintTo(const DamagedCase &c, std::ostream *out)
@@ -163,7 +164,7 @@ TEST_P(AnimDocDamaged, ReadsWhatCanBeReadAndReportsTheRest)
         m_folder.WriteFile("save6/page01.sav", c.bytes);
     EXPECT_EQ(m_doc.ReadSprites(Path("\\save6\\page01.sav")), c.result);
     EXPECT_EQ(static_cast<int>(Stickers().size()), c.stickers);
-    EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 4 + c.stickers);
+    EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 4 + c.stickers - c.kept);
 
     Lines expected{"CAnimDoc::ReadSprites: VELUM6 ***********Start Here***********"};
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
@@ -190,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"record cut short", kHeader + kTwo + Int(0) + Int(5) + Int(5), true, 2, {kEnd}},
         DamagedCase{"index out of range", kHeader + Record(224, 0, 0, 13, 0) + kTwo + Record(-1, 0, 0, 10, 0),
                     true, 2, {kEnd}},
-        DamagedCase{"picture missing", kHeader + Record(kMissingPictureSticker, 0, 0, 13, 0) + kTwo, true, 2,
-                    {"Failed to open file", "Failed to load Sprite; LPSTR", kEnd}},
+        DamagedCase{"picture missing", kHeader + Record(kMissingPictureSticker, 0, 0, 13, 0) + kTwo, true, 3,
+                    {"Failed to open file", "Failed to load Sprite; LPSTR", kEnd}, 1},
         // Found by fuzzing: such positions overflowed the sticker's rectangle.
         DamagedCase{"position beyond any page",
                     kHeader + Record(0, 0x7FFFFFF0, 0, 14, 0) + Record(1, 0, -0x7FFFFFF0, 13, 0) + kTwo, true, 2,
@@ -242,6 +243,162 @@ TEST_F(AnimDocTest, ChangePageSavesTurnsAndRebuilds)
     EXPECT_EQ(m_doc.GetPageIndex(), start);
     EXPECT_EQ(Stickers(), before);
     EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 6);
+}
+
+// Page turns while a scene picture cannot be read (damaged, or its folder gone): the
+// page without a scene shows none of the other page's stickers, and no file changes
+// but the one of the page left.
+TEST_F(AnimDocTest, APageWithoutItsSceneNeitherShowsNorSavesAnotherPagesStickers)
+{
+    const int start = g_pageCounter.GetPage();
+    const int next = (start + 1) % kPageCount;
+    const int after = (start + 2) % kPageCount;
+    const std::string nextPage = kHeader + Record(kPlainSticker, 5, 6, 11, 0);
+    const std::string afterPage = kHeader + Record(kMirroredSticker, 7, 8, 11, 1);
+    m_folder.WriteFile(RelativePath(SaveFileName(next)), nextPage);
+    m_folder.WriteFile(RelativePath(SaveFileName(after)), afterPage);
+    m_folder.WriteFile(RelativePath(ScenePictureName(next)), "");
+    m_doc.CreateSticker(StickerPictureName(kPlainSticker), kPlainSticker, 1, 2);
+    const std::string startPage = kHeader + Record(kPlainSticker, 1, 2, 11, 0);
+
+    m_doc.ChangePage(1);
+    EXPECT_EQ(m_doc.GetPageIndex(), next);
+    EXPECT_TRUE(Stickers().empty());
+    m_doc.ChangePage(2);
+    m_doc.ChangePage(1);
+    EXPECT_EQ(m_doc.GetPageIndex(), after);
+    EXPECT_EQ(Stickers().size(), 1u);
+    EXPECT_EQ(m_folder.ReadFile(RelativePath(SaveFileName(start))), startPage);
+    EXPECT_EQ(m_folder.ReadFile(RelativePath(SaveFileName(next))), nextPage);
+
+    // Every scene gone: turning round all pages changes no file.
+    std::filesystem::remove_all("data6");
+    for (int turn = 0; turn < 4; ++turn)
+        m_doc.ChangePage(1);
+    EXPECT_TRUE(Stickers().empty());
+    EXPECT_EQ(m_folder.ReadFile(RelativePath(SaveFileName(start))), startPage);
+    EXPECT_EQ(m_folder.ReadFile(RelativePath(SaveFileName(next))), nextPage);
+    EXPECT_EQ(m_folder.ReadFile(RelativePath(SaveFileName(after))), afterPage);
+}
+
+// A record whose picture cannot be loaded (missing, or only its mirrored picture
+// missing) is not shown, but is written back in its place among the others.
+TEST_F(AnimDocTest, AStickerWithoutItsPictureKeepsItsPlaceInThePageFile)
+{
+    std::filesystem::remove(RelativePath(MirroredPictureName(kMirroredSticker)));
+    const std::string page = kHeader + Record(kPlainSticker, 10, 20, 15, 0) +
+                             Record(kMissingPictureSticker, 30, 40, 14, 1) + Record(kPlainSticker, 50, 60, 13, 1) +
+                             Record(kMirroredSticker, 70, 80, 12, 1) + Record(kMirroredSticker, 90, 100, 11, 0);
+    m_folder.WriteFile("save6/page01.sav", page);
+    g_pageCounter = CPageCounter();
+    ASSERT_TRUE(m_doc.LoadPage());
+    EXPECT_EQ(m_doc.GetSpriteList().GetCount(), 4 + 3) << "the two without a picture are not counted";
+    EXPECT_EQ(m_doc.GetSpriteList().HitTest(31, 41), nullptr);
+    EXPECT_EQ(m_doc.GetSpriteList().HitTest(71, 81), nullptr);
+
+    m_doc.ChangePage(2);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav"), page);
+    EXPECT_EQ(Stickers().size(), 5u);
+}
+
+struct UnreadableCase {
+    const char *label;
+    std::string bytes;
+    std::string savedAfter; // the page file after the page is left
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
+std::string ManyRecords(int count)
+{
+    std::string records;
+    for (int i = 0; i < count; ++i)
+        records += Record(kPlainSticker, i % 800, i % 500, 11, 0);
+    return records;
+}
+
+// Depths as written: numbered from the front.
+std::string ManyRecordsAsSaved(int count)
+{
+    std::string records;
+    for (int i = 0; i < count; ++i)
+        records += Record(kPlainSticker, i % 800, i % 500, 10 + count - i, 0);
+    return records;
+}
+
+class AnimDocUnreadable : public AnimDocTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A page file the album cannot read (foreign, cut short in its header, or far too long)
+// is kept beside the page, replacing an older one, before the page is saved over it.
+TEST_P(AnimDocUnreadable, IsKeptAsideBeforeItIsSavedOver)
+{
+    const auto &c = GetParam();
+    m_folder.WriteFile("save6/page01.sav", c.bytes);
+    m_folder.WriteFile("save6/page01.sav.damaged", "an older one");
+    g_pageCounter = CPageCounter();
+    m_doc.LoadPage();
+
+    m_doc.ChangePage(2);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav.damaged"), c.bytes);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav"), c.savedAfter);
+    // Kept once: the next save does not put the new page aside.
+    m_doc.ChangePage(2);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav.damaged"), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnimDocUnreadable,
+    ::testing::Values(
+        UnreadableCase{"other_version", Int(8) + "VELLUMO6" + Int(1537) + kTwo, kHeader},
+        UnreadableCase{"tag_cut_short", Int(8) + "VELL", kHeader},
+        UnreadableCase{"foreign_tag", Int(8) + "VELLUMO7" + Int(1536) + kTwo, kHeader},
+        UnreadableCase{"too_many_records", kHeader + ManyRecords(CAnimDoc::kMostRecords + 1),
+                       kHeader + ManyRecordsAsSaved(CAnimDoc::kMostRecords)}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(AnimDocTest, ReadablePagesAndMissingFilesAreNotKeptAside)
+{
+    g_pageCounter = CPageCounter();
+    m_doc.LoadPage(); // no file yet
+    m_doc.ChangePage(2);
+    m_folder.WriteFile("save6/page01.sav", kHeader + ManyRecords(CAnimDoc::kMostRecords));
+    m_doc.SetPage(nullptr, ScenePictureName(1), g_pageCorners);
+    m_doc.LoadPage();
+    EXPECT_EQ(Stickers().size(), static_cast<std::size_t>(CAnimDoc::kMostRecords));
+    m_doc.ChangePage(2);
+    EXPECT_FALSE(std::filesystem::exists("save6/page01.sav.damaged"));
+}
+
+// A page that cannot be saved stays as the child left it, shown again when the child
+// comes back, and is saved once saving works again; the file is never touched meanwhile.
+TEST_F(AnimDocTest, APageThatCannotBeSavedStaysInMemoryUntilItIsSaved)
+{
+    const std::string previous = kHeader + Record(kPlainSticker, 1, 1, 11, 0);
+    m_folder.WriteFile("save6/page01.sav", previous);
+    std::filesystem::permissions("save6/page01.sav", std::filesystem::perms::owner_read);
+    g_pageCounter = CPageCounter();
+    m_doc.CreateSticker(StickerPictureName(kPlainSticker), kPlainSticker, 5, 5);
+    m_doc.CreateSticker(StickerPictureName(kMirroredSticker), kMirroredSticker, 9, 9)->SetFlip(1);
+    const auto before = Stickers();
+
+    ClearLog();
+    m_doc.ChangePage(1);
+    EXPECT_NE(std::find(LoggedMessages().begin(), LoggedMessages().end(),
+                        "CAnimDoc::SavePage: not saved, the page is kept in memory"),
+              LoggedMessages().end());
+    m_doc.ChangePage(0);
+    EXPECT_EQ(Stickers(), before);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav"), previous);
+
+    std::filesystem::permissions("save6/page01.sav", std::filesystem::perms::owner_all);
+    m_doc.ChangePage(1);
+    m_doc.ChangePage(0);
+    EXPECT_EQ(Stickers(), before);
+    EXPECT_EQ(m_folder.ReadFile("save6/page01.sav"),
+              kHeader + Record(kPlainSticker, 5, 5, 12, 0) + Record(kMirroredSticker, 9, 9, 11, 1));
 }
 
 TEST(PageCounter, StartsOnPageOneAndWrapsRound)

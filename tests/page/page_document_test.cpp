@@ -171,7 +171,7 @@ TEST_F(PageDocument, StickersAreCreatedInFrontAndReportedOrRefused)
     EXPECT_EQ(m_document.GetSpriteList().GetCount(), 0);
 }
 
-TEST_F(PageDocument, ABackgroundNeedsAViewAndABadSceneKeepsThePage)
+TEST_F(PageDocument, ABackgroundNeedsAViewAndABadSceneKeepsTheSceneButNoSticker)
 {
     CAnimDocBase alone;
     ClearLog();
@@ -188,10 +188,13 @@ TEST_F(PageDocument, ABackgroundNeedsAViewAndABadSceneKeepsThePage)
     m_document.SetPage(nullptr, "\\data6\\p0000.dat", g_pageCorners);
     EXPECT_EQ(LoggedMessages(), Lines{"Failed to open file"});
     EXPECT_EQ(m_document.GetBackground(), before);
-    EXPECT_EQ(m_document.GetSpriteList().GetCount(), 9) << "old sprites stay, corners are added";
+    // The old page's sticker would otherwise be saved into the new page's file.
+    EXPECT_EQ(m_document.GetSpriteList().GetCount(), 4) << "old sprites go, corners are added";
+    EXPECT_FALSE(m_document.IsPageSet());
 
     m_document.SetPage(nullptr, "\\data6\\p0001.dat", nullptr);
     EXPECT_EQ(m_document.GetSpriteList().GetCount(), 0) << "a new scene clears the page";
+    EXPECT_TRUE(m_document.IsPageSet());
 }
 
 // The print image of a page: black, white rounded corners, the page with black rounded

@@ -244,3 +244,72 @@ TEST(KernelLastError, BelongsToEachThread)
 }
 
 } // namespace
+
+namespace {
+
+// Renaming and deleting by name: what is replaced, what is refused and with which code.
+TEST(KernelFileNames, MoveAndDeleteReplaceOnlyWhatTheyMay)
+{
+    TempFolder folder;
+    folder.WriteFile("a.txt", "a");
+    folder.WriteFile("b.txt", "b");
+    folder.WriteFile("readonly.txt", "r");
+    std::filesystem::permissions("readonly.txt", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_symlink("b.txt", "link.txt");
+
+    EXPECT_FALSE(MoveFileExA("a.txt", "b.txt", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileExA("a.txt", "readonly.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExA("a.txt", "folder", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(MoveFileExA("missing.txt", "c.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(folder.ReadFile("readonly.txt"), "r");
+
+    EXPECT_TRUE(MoveFileExA("a.txt", "b.txt", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(folder.ReadFile("b.txt"), "a");
+    EXPECT_FALSE(std::filesystem::exists("a.txt"));
+
+    // A link is deleted itself, never what it names.
+    EXPECT_TRUE(DeleteFileA("link.txt"));
+    EXPECT_EQ(folder.ReadFile("b.txt"), "a");
+    EXPECT_FALSE(DeleteFileA("readonly.txt"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileA("folder"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(DeleteFileA("missing.txt"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A FIFO without a writer opens at once, as a pipe; a device is a char file. Writing
+// needs write access for the flush and for cutting the file.
+TEST(KernelFileTypes, SpecialFilesOpenWithoutWaitingAndTellWhatTheyAre)
+{
+    TempFolder folder;
+    folder.WriteFile("file.txt", "content");
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    const struct {
+        const char *name;
+        DWORD type;
+    } cases[] = {{"file.txt", FILE_TYPE_DISK}, {"fifo", FILE_TYPE_PIPE}, {"/dev/null", FILE_TYPE_CHAR}};
+    for (const auto &c : cases) {
+        const HANDLE handle = Open(c.name, GENERIC_READ, OPEN_EXISTING);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(GetFileType(handle), c.type) << c.name;
+        EXPECT_FALSE(FlushFileBuffers(handle)) << c.name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << c.name;
+        CloseHandle(handle);
+    }
+
+    const HANDLE writer = Open("file.txt", GENERIC_WRITE, OPEN_EXISTING);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SetFilePointer(writer, 3, nullptr, FILE_BEGIN), 3u);
+    EXPECT_TRUE(SetEndOfFile(writer));
+    EXPECT_TRUE(FlushFileBuffers(writer));
+    CloseHandle(writer);
+    EXPECT_EQ(folder.ReadFile("file.txt"), "con");
+}
+
+} // namespace
