@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -17,8 +14,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -45,24 +40,32 @@ int Run(const std::string &command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-PrintServer::PrintServer(Queue queue) {
+PrintServer::OwnFolder::OwnFolder() {
     char pattern[] = "/tmp/vellumora-cups-XXXXXX";
     if (!mkdtemp(pattern))
         throw std::runtime_error("no temporary folder for the print spooler");
-    m_folder = pattern;
+    m_path = pattern;
     // The spooler's filters run as another user and must reach the folder.
     chmod(pattern, 0755);
+}
+
+PrintServer::OwnFolder::~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+PrintServer::PrintServer(Queue queue, const std::filesystem::path &ppd) {
     for (const char *sub : {"spool", "cache", "state", "log", "ppd"})
-        std::filesystem::create_directory(m_folder / sub);
-    const std::string dir = m_folder.string();
-    WriteText(m_folder / "cupsd.conf", "Listen " + dir + "/cups.sock\n"
+        std::filesystem::create_directory(Folder() / sub);
+    const std::string dir = Folder().string();
+    WriteText(Folder() / "cupsd.conf", "Listen " + dir + "/cups.sock\n"
                                        "LogLevel warn\n"
                                        "WebInterface No\n"
                                        "Browsing No\n"
                                        "DefaultAuthType None\n"
                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-    WriteText(m_folder / "cups-files.conf", "FileDevice Yes\n"
+    WriteText(Folder() / "cups-files.conf", "FileDevice Yes\n"
                                             "ServerRoot " + dir + "\n"
                                             "RequestRoot " + dir + "/spool\n"
                                             "CacheDir " + dir + "/cache\n"
@@ -85,41 +88,28 @@ PrintServer::PrintServer(Queue queue) {
     // Forget any spooler this process talked to before.
     cupsSetServer(nullptr);
 
-    const std::string config = dir + "/cupsd.conf", files = dir + "/cups-files.conf", out = dir + "/log/cupsd.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const char *arguments[] = {"cupsd", "-f", "-c", config.c_str(), "-s", files.c_str(), nullptr};
-    const int spawned = posix_spawnp(&m_daemon, "cupsd", &actions, nullptr, const_cast<char **>(arguments), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        m_daemon = -1;
+    const std::string out = dir + "/log/cupsd.out";
+    try {
+        m_daemon.emplace(std::vector<std::string>{"cupsd", "-f", "-c", dir + "/cupsd.conf", "-s",
+                                                  dir + "/cups-files.conf"},
+                         out);
+    } catch (const std::runtime_error &) {
         throw std::runtime_error("cupsd could not be started (Debian package cups-daemon)");
     }
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!Accepts(m_folder / "cups.sock")) {
-        if (std::chrono::steady_clock::now() > deadline || waitpid(m_daemon, nullptr, WNOHANG) != 0)
+    while (!Accepts(Folder() / "cups.sock")) {
+        if (std::chrono::steady_clock::now() > deadline || !m_daemon->Running())
             throw std::runtime_error("cupsd did not start; see " + out);
         std::this_thread::sleep_for(20ms);
     }
     if (queue == Queue::None)
         return;
+    // The queue is described by its PPD file directly, so no driver daemon is needed.
     const std::string log = " >>" + dir + "/log/lpadmin.out 2>&1";
-    if (Run("lpadmin -p FILEPDF -E -v file://" + dir +
-            "/out.pdf -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -o PageSize=A4" + log) != 0)
+    if (Run("lpadmin -p FILEPDF -E -v file://" + dir + "/out.pdf -P '" + ppd.string() + "' -o PageSize=A4" + log) != 0)
         throw std::runtime_error("the PDF queue could not be added (Debian packages cups-client, cups-filters)");
     if (queue == Queue::Default && Run("lpadmin -d FILEPDF" + log) != 0)
         throw std::runtime_error("the PDF queue could not be made the default");
-}
-
-PrintServer::~PrintServer() {
-    if (m_daemon > 0) {
-        kill(m_daemon, SIGTERM);
-        waitpid(m_daemon, nullptr, 0);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::vector<std::string> PrintServer::WaitForJobs(std::size_t atLeast) const {
