@@ -69,13 +69,16 @@ BOOL ShowDialog(PRINTDLGA &pd) {
     case DialogOutcome::Chosen:
         break;
     }
-    // Without PD_USEDEVMODECOPIES the application prints the copies itself.
+    // A print queue makes the copies itself when the application lets it (the count stays
+    // in the device mode); otherwise, and always for a file, the application prints the
+    // sheet nCopies times.
     const int copies = chosen.copies;
-    if (!(pd.Flags & PD_USEDEVMODECOPIES))
+    const bool printerCopies = (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) && chosen.outputFile.empty();
+    if (!printerCopies)
         chosen.copies = 1;
     if (!StoreSettings(chosen, pd.hDevMode, pd.hDevNames))
         return Fail(CDERR_MEMALLOCFAILURE);
-    pd.nCopies = static_cast<WORD>(pd.Flags & PD_USEDEVMODECOPIES ? 1 : copies);
+    pd.nCopies = static_cast<WORD>(printerCopies ? 1 : copies);
     if (!ReturnDC(pd, chosen))
         return Fail(PDERR_CREATEICFAILURE);
     return TRUE;

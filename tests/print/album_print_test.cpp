@@ -92,18 +92,36 @@ bool OpenPrintDialog()
 
 unsigned long Landscape(const RgbPicture &sheet, int x, int y) { return sheet.At(y, sheet.height - 1 - x); }
 
-TEST(AlbumPrinting, PrintsThePageOnceAndCancelsCleanlyKeepingTheKeyboard)
+// Waits for the album's start screen and opens the album screen with Return.
+void ShowAlbumScreen()
 {
-    PrintServer server(PrintServer::Queue::Default);
-    StartXServer();
-    RunningAlbum album(server.Folder());
-    // The start screen: Return opens the album screen.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (::Run("xdotool search --name '^Vellumora 6$' >/dev/null 2>&1") != 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     std::this_thread::sleep_for(1s);
     ::Run("xdotool key Return");
+}
+
+// The left and right edge of the printed page on the sheet's middle line, in landscape.
+std::pair<int, int> PageEdges(const RgbPicture &sheet)
+{
+    int left = -1, right = -1;
+    const int middle = 75 + 2329 / 2;
+    for (int x = 0; x < sheet.height; ++x)
+        if (Landscape(sheet, x, middle) != 0xFFFFFF) {
+            left = left < 0 ? x : left;
+            right = x + 1;
+        }
+    return {left, right};
+}
+
+TEST(AlbumPrinting, PrintsThePageOnceAndCancelsCleanlyKeepingTheKeyboard)
+{
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    RunningAlbum album(server.Folder());
+    ShowAlbumScreen();
 
     const std::atomic<bool> never{false};
     ASSERT_TRUE(OpenPrintDialog());
@@ -115,19 +133,34 @@ TEST(AlbumPrinting, PrintsThePageOnceAndCancelsCleanlyKeepingTheKeyboard)
     EXPECT_EQ(server.WaitForJobs().size(), 1u) << "a cancelled dialog prints nothing";
 
     // The page sits at three quarters of the landscape sheet's printable width, centred.
-    const RgbPicture sheet = RenderPdf(server.PrintedFile());
-    int left = -1, right = -1;
-    const int middle = 75 + 2329 / 2;
-    for (int x = 0; x < sheet.height; ++x)
-        if (Landscape(sheet, x, middle) != 0xFFFFFF) {
-            left = left < 0 ? x : left;
-            right = x + 1;
-        }
+    const auto [left, right] = PageEdges(RenderPdf(server.PrintedFile()));
     EXPECT_NEAR(left, 150 + 401, 2);
     EXPECT_NEAR(right - left, 2406, 2);
 
     ::Run("xdotool key q");
     EXPECT_TRUE(album.Ended(15s)) << "Q quits: the keyboard came back to the album";
+}
+
+TEST(AlbumPrinting, PrintsTheCopiesChosenInTheDialogAsIdenticalSheets)
+{
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    RunningAlbum album(server.Folder());
+    ShowAlbumScreen();
+
+    const std::atomic<bool> never{false};
+    ASSERT_TRUE(OpenPrintDialog());
+    // Alt+S reaches the dialog's copies field.
+    ASSERT_TRUE(AnswerPrintDialog("alt+s ctrl+a 3 Return", never));
+    ASSERT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
+
+    EXPECT_EQ(server.PrintedSheets(), 3);
+    ASSERT_EQ(PdfPageCount(server.PrintedFile()), 3);
+    const RgbPicture first = RenderPdf(server.PrintedFile(), 1);
+    const auto [left, right] = PageEdges(first);
+    EXPECT_NEAR(right - left, 2406, 2);
+    for (int page = 2; page <= 3; ++page)
+        EXPECT_EQ(RenderPdf(server.PrintedFile(), page).rgb, first.rgb) << "sheet " << page;
 }
 
 } // namespace

@@ -132,14 +132,43 @@ std::vector<std::string> PrintServer::WaitForJobs(std::size_t atLeast) const {
     }
 }
 
+int PrintServer::PrintedSheets() const {
+    // A line per job or page: "printer user job time page-or-total sheets ...".
+    std::ifstream log(Folder() / "log" / "page_log");
+    int sheets = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        std::string printer, user, job, time, page;
+        int copies = 0;
+        // The time is "[day/month/year:hh:mm:ss zone]": two words.
+        std::string zone;
+        if (fields >> printer >> user >> job >> time >> zone >> page >> copies)
+            sheets += copies;
+    }
+    return sheets;
+}
+
+int PdfPageCount(const std::filesystem::path &pdf) {
+    const std::filesystem::path info = pdf.parent_path() / "pdfinfo.txt";
+    if (Run("pdfinfo '" + pdf.string() + "' >'" + info.string() + "'") != 0)
+        throw std::runtime_error("pdfinfo could not read " + pdf.string() + " (Debian package poppler-utils)");
+    std::ifstream lines(info);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    throw std::runtime_error("pdfinfo named no page count");
+}
+
 unsigned long RgbPicture::At(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return (static_cast<unsigned long>(rgb[i]) << 16) | (static_cast<unsigned long>(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
-RgbPicture RenderPdf(const std::filesystem::path &pdf) {
+RgbPicture RenderPdf(const std::filesystem::path &pdf, int page) {
     const std::filesystem::path stem = pdf.parent_path() / "rendered";
-    if (Run("pdftoppm -r 300 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() + "'") != 0)
+    const std::string number = std::to_string(page);
+    if (Run("pdftoppm -r 300 -f " + number + " -l " + number + " -singlefile '" + pdf.string() + "' '" +
+            stem.string() + "'") != 0)
         throw std::runtime_error("pdftoppm could not render " + pdf.string() + " (Debian package poppler-utils)");
     std::ifstream file(stem.string() + ".ppm", std::ios::binary);
     std::string magic;

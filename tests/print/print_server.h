@@ -28,6 +28,9 @@ public:
     // another process is still handing over); the titles of those that completed.
     std::vector<std::string> WaitForJobs(std::size_t atLeast = 0) const;
 
+    // The sheets the spooler's page log records for all jobs (copies included).
+    int PrintedSheets() const;
+
 private:
     // A fresh folder under /tmp, removed with everything in it when it goes.
     class OwnFolder {
@@ -59,5 +62,8 @@ struct RgbPicture {
 // Runs a command line through the shell; its exit status.
 int Run(const std::string &command);
 
-// The first page of a PDF file rendered at 300 dpi by poppler.
-RgbPicture RenderPdf(const std::filesystem::path &pdf);
+// A page of a PDF file (the first unless asked) rendered at 300 dpi by poppler.
+RgbPicture RenderPdf(const std::filesystem::path &pdf, int page = 1);
+
+// The number of pages of a PDF file, as poppler reads it.
+int PdfPageCount(const std::filesystem::path &pdf);
