@@ -61,7 +61,7 @@ BOOL ShowDialog(PRINTDLGA &pd) {
     }
 
     PrinterSettings chosen;
-    switch (ShowPrintDialog(pd.hwndOwner, *initial, chosen)) {
+    switch (ShowPrintDialog(pd.hwndOwner, pd.Flags, *initial, chosen)) {
     case DialogOutcome::Cancelled:
         return Fail(0);
     case DialogOutcome::Unavailable:

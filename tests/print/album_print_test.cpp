@@ -74,17 +74,16 @@ private:
     pid_t m_pid = -1;
 };
 
-bool PrintDialogShows() { return Run("xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1") == 0; }
-
-// Presses the album's print key until the dialog shows (the album may still be starting).
-bool OpenPrintDialog()
+// Presses the album's print key until the dialog of that title shows (the album may still
+// be starting).
+bool OpenPrintDialog(const std::string &title = "Print")
 {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (PrintDialogShows())
+        if (PrintDialogShows(title))
             return true;
         Run("xdotool key p >/dev/null 2>&1");
-        for (int i = 0; i < 10 && !PrintDialogShows(); ++i)
+        for (int i = 0; i < 10 && !PrintDialogShows(title); ++i)
             std::this_thread::sleep_for(100ms);
     }
     return false;
@@ -161,6 +160,20 @@ TEST(AlbumPrinting, PrintsTheCopiesChosenInTheDialogAsIdenticalSheets)
     EXPECT_NEAR(right - left, 2406, 2);
     for (int page = 2; page <= 3; ++page)
         EXPECT_EQ(RenderPdf(server.PrintedFile(), page).rgb, first.rgb) << "sheet " << page;
+}
+
+TEST(AlbumPrinting, ShowsTheDialogInTheFamilysLanguage)
+{
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    ChooseGermanLocale(server.Folder());
+    RunningAlbum album(server.Folder());
+    ShowAlbumScreen();
+
+    const std::atomic<bool> never{false};
+    ASSERT_TRUE(OpenPrintDialog("Drucken"));
+    ASSERT_TRUE(AnswerPrintDialog("Return", never, "Drucken"));
+    EXPECT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
 }
 
 } // namespace
