@@ -10,6 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -160,6 +162,53 @@ TEST(AlbumPrinting, PrintsTheCopiesChosenInTheDialogAsIdenticalSheets)
     EXPECT_NEAR(right - left, 2406, 2);
     for (int page = 2; page <= 3; ++page)
         EXPECT_EQ(RenderPdf(server.PrintedFile(), page).rgb, first.rgb) << "sheet " << page;
+}
+
+TEST(AlbumPrinting, WithoutASpoolerPrintsOnePdfPageIntoTheDocumentsFolder)
+{
+    PrintServer server(PrintServer::Queue::NoSpooler);
+    StartXServer();
+    // The user's folder settings name the documents folder.
+    const auto documents = server.Folder() / "Dokumente";
+    std::filesystem::create_directories(server.Folder() / ".config");
+    std::filesystem::create_directory(documents);
+    std::ofstream(server.Folder() / ".config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    RunningAlbum album(server.Folder());
+    ShowAlbumScreen();
+
+    const std::atomic<bool> never{false};
+    ASSERT_TRUE(OpenPrintDialog());
+    ASSERT_TRUE(AnswerPrintDialog("Return", never));
+
+    // The album writes the file once the dialog has gone; it is whole when it ends a PDF.
+    const auto whole = [](const std::filesystem::path &file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.find("%%EOF", bytes.size() > 16 ? bytes.size() - 16 : 0) != std::string::npos;
+    };
+    std::vector<std::filesystem::path> printed;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while ((printed.empty() || !whole(printed[0])) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        printed.clear();
+        for (const auto &entry : std::filesystem::directory_iterator(documents))
+            printed.push_back(entry.path());
+    }
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].extension(), ".pdf");
+    EXPECT_EQ(printed[0].filename().string().rfind("vellumora 20", 0), 0u) << printed[0];
+    ASSERT_EQ(PdfPageCount(printed[0]), 1);
+    // A landscape A4 sheet without margins: 3507 printable pixels, the page 2630 wide.
+    const RgbPicture sheet = RenderPdf(printed[0]);
+    ASSERT_NEAR(sheet.width, 3508, 1);
+    int left = -1, right = -1;
+    for (int x = 0; x < sheet.width; ++x)
+        if (sheet.At(x, sheet.height / 2) != 0xFFFFFF) {
+            left = left < 0 ? x : left;
+            right = x + 1;
+        }
+    EXPECT_NEAR(left, 438, 2);
+    EXPECT_NEAR(right - left, 2630, 2);
 }
 
 TEST(AlbumPrinting, ShowsTheDialogInTheFamilysLanguage)

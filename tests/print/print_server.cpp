@@ -88,6 +88,8 @@ PrintServer::PrintServer(Queue queue, const std::filesystem::path &ppd) {
     // Forget any spooler this process talked to before.
     cupsSetServer(nullptr);
 
+    if (queue == Queue::NoSpooler)
+        return;
     const std::string out = dir + "/log/cupsd.out";
     try {
         m_daemon.emplace(std::vector<std::string>{"cupsd", "-f", "-c", dir + "/cupsd.conf", "-s",

@@ -12,7 +12,9 @@
 
 class PrintServer {
 public:
-    enum class Queue { None, NotDefault, Default };
+    // NoSpooler: no cupsd at all, its socket unanswered; otherwise cupsd with no queue,
+    // the queue, or the queue as the default printer.
+    enum class Queue { NoSpooler, None, NotDefault, Default };
 
     // The printer description of the queue: cups-filters' generic PDF printer.
     static constexpr const char *kPdfPrinter = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
