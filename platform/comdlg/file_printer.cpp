@@ -10,9 +10,6 @@
 namespace platform::comdlg {
 namespace {
 
-// The name GTK gives its file printer (in English; the dialog finds it in the user's language).
-constexpr char kFilePrinterName[] = "Print to File";
-
 bool IsFolder(const std::filesystem::path &path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);

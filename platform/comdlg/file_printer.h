@@ -10,6 +10,9 @@
 
 namespace platform::comdlg {
 
+// The name GTK gives its file printer, in English (the dialog shows it translated).
+inline constexpr char kFilePrinterName[] = "Print to File";
+
 // The user's documents folder: XDG_DOCUMENTS_DIR (from the environment or the user's
 // folder settings) when it is a folder, else the home folder.
 std::filesystem::path DocumentsFolder();

@@ -3,6 +3,7 @@
 #include "api/comdlg.h"
 #include "api/kernel.h"
 #include "api/user.h"
+#include "comdlg/file_printer.h"
 #include "sdl/screen.h"
 
 #include <SDL.h>
@@ -94,7 +95,7 @@ void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
     GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
     // A file is printed by GTK's file printer, whose name is in the user's language.
     if (!initial.outputFile.empty())
-        gtk_print_settings_set_printer(settings.get(), g_dgettext(kGtkTexts, "Print to File"));
+        gtk_print_settings_set_printer(settings.get(), g_dgettext(kGtkTexts, kFilePrinterName));
     else if (!initial.device.empty())
         gtk_print_settings_set_printer(settings.get(), initial.device.c_str());
     gtk_print_settings_set_orientation(settings.get(), GtkOrientation(initial));
