@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace platform::comdlg {
@@ -65,6 +66,10 @@ bool PageWriter::AddPage(const gdi::PixelSurface &page) {
                 static_cast<std::size_t>(page.stride) * static_cast<std::size_t>(page.height));
     cairo_surface_mark_dirty(picture);
     cairo_t *cr = cairo_create(m_surface);
+    if (m_layout.turned) {
+        cairo_translate(cr, m_layout.sheetWidth, m_layout.sheetHeight);
+        cairo_rotate(cr, M_PI);
+    }
     const double pointsPerPixel = 72.0 / m_layout.dpi;
     cairo_scale(cr, pointsPerPixel, pointsPerPixel);
     cairo_set_source_surface(cr, picture, m_layout.offsetX, m_layout.offsetY);

@@ -23,6 +23,7 @@ struct PageLayout {
     int offsetX = 0; // the printable area's top-left corner on the sheet, in device pixels
     int offsetY = 0;
     int dpi = 300;
+    bool turned = false; // the page is drawn turned half round on the sheet
 };
 
 class PageWriter {

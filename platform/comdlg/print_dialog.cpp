@@ -3,6 +3,7 @@
 #include "api/comdlg.h"
 #include "api/kernel.h"
 #include "api/user.h"
+#include "comdlg/file_printer.h"
 #include "sdl/screen.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <gtk/gtkunixprint.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -24,12 +26,17 @@ template <typename T> struct GObjectUnref {
 };
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 
+// The message catalogue of GTK's own texts.
+constexpr char kGtkTexts[] = "gtk30";
+
 bool StartGtk() {
     static const bool started = [] {
-        // The dialog is placed relative to the album's X11 window. Printing leaves the
-        // program's locale as it was.
+        // The dialog is placed relative to the album's X11 window. It speaks the user's
+        // language, while numbers, character classes and the rest of the program's locale
+        // stay as they were.
         gdk_set_allowed_backends("x11");
         gtk_disable_setlocale();
+        setlocale(LC_MESSAGES, "");
         return gtk_init_check(nullptr, nullptr) != FALSE;
     }();
     return started;
@@ -59,15 +66,39 @@ gboolean TakeFocus(GtkWidget *dialog, GdkEvent *, gpointer) {
 
 void Respond(GtkDialog *, gint response, gpointer result) { *static_cast<gint *>(result) = response; }
 
-GtkPageOrientation GtkOrientation(int orientation) {
-    return orientation == DMORIENT_LANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT;
+GtkPageOrientation GtkOrientation(const PrinterSettings &settings) {
+    const bool landscape = settings.orientation == DMORIENT_LANDSCAPE;
+    if (settings.turned)
+        return landscape ? GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE : GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT;
+    return landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT;
+}
+
+// Offers the choices the flags allow. A file printer makes copies only when the
+// application prints them. The layer reports no current page or selection, so those stay
+// off; the page range is made insensitive for PD_NOPAGENUMS. GTK has no call for the page
+// range, so its widgets are found by their names in the dialog.
+void OfferChoices(GtkPrintUnixDialog *dialog, DWORD flags) {
+    auto capabilities = GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS;
+    if (!(flags & PD_USEDEVMODECOPIESANDCOLLATE))
+        capabilities |= GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE;
+    gtk_print_unix_dialog_set_manual_capabilities(dialog, static_cast<GtkPrintCapabilities>(capabilities));
+    gtk_print_unix_dialog_set_current_page(dialog, -1);
+    gtk_print_unix_dialog_set_support_selection(dialog, FALSE);
+    if (flags & PD_NOPAGENUMS) {
+        for (const char *name : {"page_range_radio", "page_range_entry"})
+            if (GObject *widget = gtk_widget_get_template_child(GTK_WIDGET(dialog), GTK_TYPE_PRINT_UNIX_DIALOG, name))
+                gtk_widget_set_sensitive(GTK_WIDGET(widget), FALSE);
+    }
 }
 
 void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
     GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
-    if (!initial.device.empty())
+    // A file is printed by GTK's file printer, whose name is in the user's language.
+    if (!initial.outputFile.empty())
+        gtk_print_settings_set_printer(settings.get(), g_dgettext(kGtkTexts, kFilePrinterName));
+    else if (!initial.device.empty())
         gtk_print_settings_set_printer(settings.get(), initial.device.c_str());
-    gtk_print_settings_set_orientation(settings.get(), GtkOrientation(initial.orientation));
+    gtk_print_settings_set_orientation(settings.get(), GtkOrientation(initial));
     gtk_print_settings_set_n_copies(settings.get(), initial.copies);
     if (!initial.outputFile.empty()) {
         if (gchar *uri = g_filename_to_uri(initial.outputFile.c_str(), nullptr, nullptr)) {
@@ -78,7 +109,7 @@ void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
     gtk_print_unix_dialog_set_settings(dialog, settings.get());
 
     GObjectPtr<GtkPageSetup> setup(gtk_page_setup_new());
-    gtk_page_setup_set_orientation(setup.get(), GtkOrientation(initial.orientation));
+    gtk_page_setup_set_orientation(setup.get(), GtkOrientation(initial));
     if (!initial.paper.name.empty()) {
         // GTK understands the standard self-describing media names.
         GtkPaperSize *paper = gtk_paper_size_new(initial.paper.name.c_str());
@@ -87,8 +118,6 @@ void Preset(GtkPrintUnixDialog *dialog, const PrinterSettings &initial) {
     }
     gtk_print_unix_dialog_set_page_setup(dialog, setup.get());
     gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
-    gtk_print_unix_dialog_set_manual_capabilities(
-        dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS));
 }
 
 int HundredthsOfMillimetre(double millimetres) { return static_cast<int>(std::lround(millimetres * 100)); }
@@ -125,6 +154,8 @@ bool ReadChoice(GtkPrintUnixDialog *dialog, PrinterSettings &chosen) {
                                  orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
                              ? DMORIENT_LANDSCAPE
                              : DMORIENT_PORTRAIT;
+    chosen.turned = orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE ||
+                    orientation == GTK_PAGE_ORIENTATION_REVERSE_PORTRAIT;
     GtkPaperSize *paper = gtk_page_setup_get_paper_size(setup);
     chosen.paper.width = HundredthsOfMillimetre(gtk_paper_size_get_width(paper, GTK_UNIT_MM));
     chosen.paper.length = HundredthsOfMillimetre(gtk_paper_size_get_height(paper, GTK_UNIT_MM));
@@ -163,13 +194,14 @@ gint RunDialog(GtkWidget *dialog) {
 
 } // namespace
 
-DialogOutcome ShowPrintDialog(HWND owner, const PrinterSettings &initial, PrinterSettings &chosen) {
+DialogOutcome ShowPrintDialog(HWND owner, DWORD flags, const PrinterSettings &initial, PrinterSettings &chosen) {
     if (!StartGtk())
         return DialogOutcome::Unavailable;
     sdl::Screen &screen = sdl::Screen::Instance();
 
     GtkWidget *dialog = gtk_print_unix_dialog_new(nullptr, nullptr);
     Preset(GTK_PRINT_UNIX_DIALOG(dialog), initial);
+    OfferChoices(GTK_PRINT_UNIX_DIALOG(dialog), flags);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);

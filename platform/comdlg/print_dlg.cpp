@@ -2,15 +2,26 @@
 #include "api/comdlg.h"
 #include "api/gdi.h"
 #include "api/kernel.h"
+#include "comdlg/file_printer.h"
 #include "comdlg/print_dialog.h"
 #include "comdlg/print_queues.h"
 #include "comdlg/printer_dc.h"
+
+#include <ctime>
 
 namespace {
 
 using namespace platform::comdlg;
 
 thread_local DWORD t_lastError = 0;
+
+// The spooler's default printer, else the file printer: like Windows with its PDF
+// printer, the layer always has a default printer.
+PrinterSettings DefaultPrinterOrFile() {
+    if (auto queue = DefaultPrinter())
+        return *queue;
+    return FilePrinter(std::time(nullptr));
+}
 
 BOOL Fail(DWORD error) {
     t_lastError = error;
@@ -28,16 +39,14 @@ bool ReturnDC(PRINTDLGA &pd, const PrinterSettings &settings) {
 BOOL ReturnDefault(PRINTDLGA &pd) {
     if (pd.hDevMode || pd.hDevNames)
         return Fail(PDERR_RETDEFFAILURE);
-    const auto settings = DefaultPrinter();
-    if (!settings)
-        return Fail(PDERR_NODEFAULTPRN);
+    const PrinterSettings settings = DefaultPrinterOrFile();
     HGLOBAL devMode = nullptr, devNames = nullptr;
-    if (!StoreSettings(*settings, devMode, devNames)) {
+    if (!StoreSettings(settings, devMode, devNames)) {
         if (devMode)
             GlobalFree(devMode);
         return Fail(CDERR_MEMALLOCFAILURE);
     }
-    if (!ReturnDC(pd, *settings)) {
+    if (!ReturnDC(pd, settings)) {
         GlobalFree(devMode);
         GlobalFree(devNames);
         return Fail(PDERR_CREATEICFAILURE);
@@ -54,14 +63,11 @@ BOOL ShowDialog(PRINTDLGA &pd) {
         if (!initial)
             return Fail(PDERR_DNDMMISMATCH);
     } else {
-        // Without settings the dialog starts from the default printer, or from none.
-        initial = DefaultPrinter();
-        if (!initial)
-            initial.emplace();
+        initial = DefaultPrinterOrFile();
     }
 
     PrinterSettings chosen;
-    switch (ShowPrintDialog(pd.hwndOwner, *initial, chosen)) {
+    switch (ShowPrintDialog(pd.hwndOwner, pd.Flags, *initial, chosen)) {
     case DialogOutcome::Cancelled:
         return Fail(0);
     case DialogOutcome::Unavailable:
@@ -69,13 +75,16 @@ BOOL ShowDialog(PRINTDLGA &pd) {
     case DialogOutcome::Chosen:
         break;
     }
-    // Without PD_USEDEVMODECOPIES the application prints the copies itself.
+    // A print queue makes the copies itself when the application lets it (the count stays
+    // in the device mode); otherwise, and always for a file, the application prints the
+    // sheet nCopies times.
     const int copies = chosen.copies;
-    if (!(pd.Flags & PD_USEDEVMODECOPIES))
+    const bool printerCopies = (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) && chosen.outputFile.empty();
+    if (!printerCopies)
         chosen.copies = 1;
     if (!StoreSettings(chosen, pd.hDevMode, pd.hDevNames))
         return Fail(CDERR_MEMALLOCFAILURE);
-    pd.nCopies = static_cast<WORD>(pd.Flags & PD_USEDEVMODECOPIES ? 1 : copies);
+    pd.nCopies = static_cast<WORD>(printerCopies ? 1 : copies);
     if (!ReturnDC(pd, chosen))
         return Fail(PDERR_CREATEICFAILURE);
     return TRUE;

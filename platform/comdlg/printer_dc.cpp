@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::comdlg {
@@ -59,11 +60,17 @@ PrinterDocument *Find(HDC dc) {
 
 // The sheet in the settings' orientation. A landscape page is the portrait sheet turned a
 // quarter counter-clockwise, as the spooler turns it: its top edge is the sheet's left edge.
-Sheet Oriented(const Sheet &portrait, int orientation) {
-    if (orientation != DMORIENT_LANDSCAPE)
-        return portrait;
-    return Sheet{portrait.name,  portrait.length, portrait.width, portrait.bottom,
-                 portrait.left, portrait.top,     portrait.right};
+// A turned page is that sheet turned half round: its margins change sides.
+Sheet Oriented(const Sheet &portrait, const PrinterSettings &settings) {
+    Sheet sheet = portrait;
+    if (settings.orientation == DMORIENT_LANDSCAPE)
+        sheet = Sheet{portrait.name,  portrait.length, portrait.width, portrait.bottom,
+                      portrait.left, portrait.top,     portrait.right};
+    if (settings.turned) {
+        std::swap(sheet.left, sheet.right);
+        std::swap(sheet.top, sheet.bottom);
+    }
+    return sheet;
 }
 
 std::optional<Sheet> SheetFor(const PrinterSettings &settings) {
@@ -101,7 +108,7 @@ HDC CreatePrinterDC(const PrinterSettings &settings) {
     const auto portrait = SheetFor(settings);
     if (!portrait)
         return nullptr;
-    const Sheet sheet = Oriented(*portrait, settings.orientation);
+    const Sheet sheet = Oriented(*portrait, settings);
     const int width = ToPixels(sheet.width - sheet.left - sheet.right);
     const int height = ToPixels(sheet.length - sheet.top - sheet.bottom);
     if (width <= 0 || height <= 0)
@@ -111,7 +118,7 @@ HDC CreatePrinterDC(const PrinterSettings &settings) {
     document->settings = settings;
     document->media = portrait->name;
     document->layout = PageLayout{sheet.width * 72.0 / kHundredthsPerInch, sheet.length * 72.0 / kHundredthsPerInch,
-                                  ToPixels(sheet.left), ToPixels(sheet.top), kPrinterDpi};
+                                  ToPixels(sheet.left), ToPixels(sheet.top), kPrinterDpi, settings.turned};
     try {
         document->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFFFFFFFFu);
     } catch (const std::bad_alloc &) {

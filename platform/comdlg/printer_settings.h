@@ -26,6 +26,7 @@ struct PrinterSettings {
     std::string outputFile; // absolute path to print into instead of a queue; empty for a queue
     bool isDefault = false;
     int orientation = 1; // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+    bool turned = false; // turned half round on the sheet: reverse landscape or reverse portrait
     Paper paper;         // empty sizes: the queue's default paper
     int copies = 1;
     // Queue options the user chose in the dialog, passed on with the job.

@@ -30,21 +30,25 @@ void CPrinter::PrintOn(HDC hDC, const char *jobTitle, COffScreenBufferView &page
         return;
     }
     // A document that cannot be finished is dropped rather than left half-made in the
-    // spooler, and a view without a page prints no blank sheet.
-    if (StartPage(hDC) <= 0) {
-        LogMessage("CPrinter::CPrinter: StartPage failed");
-        AbortDoc(hDC);
-        return;
+    // spooler, and a view without a page prints no blank sheet. The dialog leaves in
+    // nCopies the copies the printer does not make itself: the sheet is printed that often.
+    const int copies = m_pd.nCopies > 0 ? m_pd.nCopies : 1;
+    for (int copy = 0; copy < copies; ++copy) {
+        if (StartPage(hDC) <= 0) {
+            LogMessage("CPrinter::CPrinter: StartPage failed");
+            AbortDoc(hDC);
+            return;
+        }
+        if (pageView.GetBuffer() == nullptr) {
+            AbortDoc(hDC);
+            return;
+        }
+        RECT place = pageView.GetPrintRect();
+        PlaceOnPaper(place, GetDeviceCaps(hDC, HORZRES), GetDeviceCaps(hDC, VERTRES));
+        pageView.PrintPage(hDC, place.left, place.top, place.right, place.bottom);
+        if (EndPage(hDC) <= 0)
+            LogMessage("CPrinter::CPrinter: EndPage failed");
     }
-    if (pageView.GetBuffer() == nullptr) {
-        AbortDoc(hDC);
-        return;
-    }
-    RECT place = pageView.GetPrintRect();
-    PlaceOnPaper(place, GetDeviceCaps(hDC, HORZRES), GetDeviceCaps(hDC, VERTRES));
-    pageView.PrintPage(hDC, place.left, place.top, place.right, place.bottom);
-    if (EndPage(hDC) <= 0)
-        LogMessage("CPrinter::CPrinter: EndPage failed");
     if (EndDoc(hDC) <= 0)
         LogMessage("CPrinter::CPrinter: EndDoc failed");
 }
@@ -68,8 +72,9 @@ HDC CPrinter::GetPrinterDC(HWND hOwner)
         GlobalUnlock(m_pd.hDevMode);
     }
 
-    // The dialog starts from those settings; the user may still change them.
-    m_pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+    // The dialog starts from those settings; the user may still change them. The printer
+    // makes the copies asked for where it can (the count then stays in the device mode).
+    m_pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE;
     const BOOL chosen = PrintDlgA(&m_pd);
 
     // The settings blocks are the caller's to free, whatever the dialog's answer.

@@ -1,7 +1,8 @@
-// Printing the page on one sheet. The constructor does the whole job: it takes the
-// default printer's settings turned to landscape, lets the user choose a printer in the
-// standard Print dialog and has the page view draw the page centred on the sheet at
-// three quarters of the printable width. Nothing outlives the constructor.
+// Printing the page on one sheet, as many copies as the user asks for. The constructor
+// does the whole job: it takes the default printer's settings turned to landscape, lets
+// the user choose a printer and the copies in the standard Print dialog and has the page
+// view draw the page centred on the sheet at three quarters of the printable width.
+// Nothing outlives the constructor.
 #pragma once
 
 #include "win32.h"

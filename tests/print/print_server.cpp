@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -17,8 +14,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -45,24 +40,32 @@ int Run(const std::string &command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-PrintServer::PrintServer(Queue queue) {
+PrintServer::OwnFolder::OwnFolder() {
     char pattern[] = "/tmp/vellumora-cups-XXXXXX";
     if (!mkdtemp(pattern))
         throw std::runtime_error("no temporary folder for the print spooler");
-    m_folder = pattern;
+    m_path = pattern;
     // The spooler's filters run as another user and must reach the folder.
     chmod(pattern, 0755);
+}
+
+PrintServer::OwnFolder::~OwnFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+PrintServer::PrintServer(Queue queue, const std::filesystem::path &ppd) {
     for (const char *sub : {"spool", "cache", "state", "log", "ppd"})
-        std::filesystem::create_directory(m_folder / sub);
-    const std::string dir = m_folder.string();
-    WriteText(m_folder / "cupsd.conf", "Listen " + dir + "/cups.sock\n"
+        std::filesystem::create_directory(Folder() / sub);
+    const std::string dir = Folder().string();
+    WriteText(Folder() / "cupsd.conf", "Listen " + dir + "/cups.sock\n"
                                        "LogLevel warn\n"
                                        "WebInterface No\n"
                                        "Browsing No\n"
                                        "DefaultAuthType None\n"
                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-    WriteText(m_folder / "cups-files.conf", "FileDevice Yes\n"
+    WriteText(Folder() / "cups-files.conf", "FileDevice Yes\n"
                                             "ServerRoot " + dir + "\n"
                                             "RequestRoot " + dir + "/spool\n"
                                             "CacheDir " + dir + "/cache\n"
@@ -85,41 +88,30 @@ PrintServer::PrintServer(Queue queue) {
     // Forget any spooler this process talked to before.
     cupsSetServer(nullptr);
 
-    const std::string config = dir + "/cupsd.conf", files = dir + "/cups-files.conf", out = dir + "/log/cupsd.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const char *arguments[] = {"cupsd", "-f", "-c", config.c_str(), "-s", files.c_str(), nullptr};
-    const int spawned = posix_spawnp(&m_daemon, "cupsd", &actions, nullptr, const_cast<char **>(arguments), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        m_daemon = -1;
+    if (queue == Queue::NoSpooler)
+        return;
+    const std::string out = dir + "/log/cupsd.out";
+    try {
+        m_daemon.emplace(std::vector<std::string>{"cupsd", "-f", "-c", dir + "/cupsd.conf", "-s",
+                                                  dir + "/cups-files.conf"},
+                         out);
+    } catch (const std::runtime_error &) {
         throw std::runtime_error("cupsd could not be started (Debian package cups-daemon)");
     }
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!Accepts(m_folder / "cups.sock")) {
-        if (std::chrono::steady_clock::now() > deadline || waitpid(m_daemon, nullptr, WNOHANG) != 0)
+    while (!Accepts(Folder() / "cups.sock")) {
+        if (std::chrono::steady_clock::now() > deadline || !m_daemon->Running())
             throw std::runtime_error("cupsd did not start; see " + out);
         std::this_thread::sleep_for(20ms);
     }
     if (queue == Queue::None)
         return;
+    // The queue is described by its PPD file directly, so no driver daemon is needed.
     const std::string log = " >>" + dir + "/log/lpadmin.out 2>&1";
-    if (Run("lpadmin -p FILEPDF -E -v file://" + dir +
-            "/out.pdf -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -o PageSize=A4" + log) != 0)
+    if (Run("lpadmin -p FILEPDF -E -v file://" + dir + "/out.pdf -P '" + ppd.string() + "' -o PageSize=A4" + log) != 0)
         throw std::runtime_error("the PDF queue could not be added (Debian packages cups-client, cups-filters)");
     if (queue == Queue::Default && Run("lpadmin -d FILEPDF" + log) != 0)
         throw std::runtime_error("the PDF queue could not be made the default");
-}
-
-PrintServer::~PrintServer() {
-    if (m_daemon > 0) {
-        kill(m_daemon, SIGTERM);
-        waitpid(m_daemon, nullptr, 0);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::vector<std::string> PrintServer::WaitForJobs(std::size_t atLeast) const {
@@ -142,14 +134,43 @@ std::vector<std::string> PrintServer::WaitForJobs(std::size_t atLeast) const {
     }
 }
 
+int PrintServer::PrintedSheets() const {
+    // A line per job or page: "printer user job time page-or-total sheets ...".
+    std::ifstream log(Folder() / "log" / "page_log");
+    int sheets = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream fields(line);
+        std::string printer, user, job, time, page;
+        int copies = 0;
+        // The time is "[day/month/year:hh:mm:ss zone]": two words.
+        std::string zone;
+        if (fields >> printer >> user >> job >> time >> zone >> page >> copies)
+            sheets += copies;
+    }
+    return sheets;
+}
+
+int PdfPageCount(const std::filesystem::path &pdf) {
+    const std::filesystem::path info = pdf.parent_path() / "pdfinfo.txt";
+    if (Run("pdfinfo '" + pdf.string() + "' >'" + info.string() + "'") != 0)
+        throw std::runtime_error("pdfinfo could not read " + pdf.string() + " (Debian package poppler-utils)");
+    std::ifstream lines(info);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    throw std::runtime_error("pdfinfo named no page count");
+}
+
 unsigned long RgbPicture::At(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return (static_cast<unsigned long>(rgb[i]) << 16) | (static_cast<unsigned long>(rgb[i + 1]) << 8) | rgb[i + 2];
 }
 
-RgbPicture RenderPdf(const std::filesystem::path &pdf) {
+RgbPicture RenderPdf(const std::filesystem::path &pdf, int page) {
     const std::filesystem::path stem = pdf.parent_path() / "rendered";
-    if (Run("pdftoppm -r 300 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + stem.string() + "'") != 0)
+    const std::string number = std::to_string(page);
+    if (Run("pdftoppm -r 300 -f " + number + " -l " + number + " -singlefile '" + pdf.string() + "' '" +
+            stem.string() + "'") != 0)
         throw std::runtime_error("pdftoppm could not render " + pdf.string() + " (Debian package poppler-utils)");
     std::ifstream file(stem.string() + ".ppm", std::ios::binary);
     std::string magic;

@@ -112,14 +112,14 @@ TEST(CPrinter, CancellingTheDialogPrintsNothing)
     EXPECT_FALSE(std::filesystem::exists(server.PrintedFile()));
 }
 
-TEST(CPrinter, WithoutADefaultPrinterShowsNoDialogAndPrintsNothing)
+TEST(CPrinter, WithoutADefaultPrinterOrADisplayPrintsNothing)
 {
     TempFolder folder;
     PrintServer server(PrintServer::Queue::NotDefault);
     CQuadrantView view;
     ASSERT_TRUE(view.MakePage());
     ClearLog();
-    // No display either: the dialog must not even be tried.
+    // The default is then the file printer, but without a display no dialog can ask.
     const char *display = std::getenv("DISPLAY");
     const std::string kept = display ? display : "";
     unsetenv("DISPLAY");
@@ -131,6 +131,8 @@ TEST(CPrinter, WithoutADefaultPrinterShowsNoDialogAndPrintsNothing)
     EXPECT_EQ(LoggedMessages(), (std::vector<std::string>{"CPrinter::CPrinter: Printer Dialog",
                                                           "CPrinter::CPrinter: Unable to get a printer DC"}));
     EXPECT_TRUE(server.WaitForJobs().empty());
+    for (const auto &entry : std::filesystem::directory_iterator(server.Folder()))
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
 }
 
 TEST(CPrinter, AViewWithoutAPageEndsTheJobWithoutPrintingASheet)

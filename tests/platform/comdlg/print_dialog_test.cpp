@@ -104,4 +104,45 @@ TEST(PrintDialog, CancellingKeepsTheSettingsAndGivesNoDeviceContext) {
     EXPECT_TRUE(server.WaitForJobs().empty());
 }
 
+TEST(PrintDialog, LeavesTheCopiesToAPrintQueueWhereAllowedAndOtherwiseToTheApplication) {
+    struct Case {
+        bool toFile;
+        DWORD flags;
+        WORD nCopies; // the sheets the application prints
+        int dmCopies; // the copies the printer makes
+    };
+    const Case cases[] = {
+        {false, PD_USEDEVMODECOPIESANDCOLLATE, 1, 3},
+        {false, 0, 3, 1},
+        {true, 0, 3, 1},
+        // A file printer makes no copies: the dialog offers none when the application
+        // leaves them to the printer.
+        {true, PD_USEDEVMODECOPIESANDCOLLATE, 1, 1},
+    };
+    PrintServer server(PrintServer::Queue::Default);
+    StartXServer();
+    for (const Case &c : cases) {
+        PRINTDLGA pd = DialogRequest(server.Folder() / "chosen.pdf");
+        if (!c.toFile) {
+            PrinterSettings queue;
+            queue.device = "FILEPDF";
+            FreeBlocks(pd);
+            pd.hDevMode = platform::comdlg::MakeDevModeBlock(queue);
+            pd.hDevNames = platform::comdlg::MakeDevNamesBlock(queue);
+        }
+        pd.Flags |= c.flags;
+        {
+            DialogAnswer answer("alt+s ctrl+a 3 Return");
+            ASSERT_TRUE(PrintDlgA(&pd)) << CommDlgExtendedError();
+        }
+        const auto chosen = ReadSettings(pd.hDevMode, pd.hDevNames);
+        FreeBlocks(pd);
+        DeleteDC(pd.hDC);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->outputFile.empty(), !c.toFile);
+        EXPECT_EQ(pd.nCopies, c.nCopies) << "to a file " << c.toFile << ", flags " << c.flags;
+        EXPECT_EQ(chosen->copies, c.dmCopies) << "to a file " << c.toFile << ", flags " << c.flags;
+    }
+}
+
 } // namespace

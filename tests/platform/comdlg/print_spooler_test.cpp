@@ -209,18 +209,54 @@ TEST(PrintSpooler, ReturnsTheDefaultPrintersSettingsAndAPortraitDeviceContext) {
     EXPECT_EQ(sized.hDevMode, nullptr);
 }
 
-TEST(PrintSpooler, WithoutADefaultPrinterNothingIsReturnedOrPrinted) {
-    for (const auto queue : {PrintServer::Queue::None, PrintServer::Queue::NotDefault}) {
-        PrintServer server(queue);
-        EXPECT_EQ(platform::comdlg::QueueExists("FILEPDF"), queue == PrintServer::Queue::NotDefault);
+TEST(PrintSpooler, WithoutADefaultPrinterTheDefaultIsAFileInTheDocumentsFolder) {
+    struct Case {
+        PrintServer::Queue queue;
+        const char *documents; // XDG_DOCUMENTS_DIR below the spooler's folder, if any
+        bool documentsExist;
+    };
+    const Case cases[] = {
+        {PrintServer::Queue::NoSpooler, nullptr, false},
+        {PrintServer::Queue::None, "Dokumente", true},
+        {PrintServer::Queue::NotDefault, "Missing", false},
+    };
+    for (const Case &c : cases) {
+        PrintServer server(c.queue);
+        unsetenv("XDG_DOCUMENTS_DIR");
+        if (c.documents) {
+            setenv("XDG_DOCUMENTS_DIR", (server.Folder() / c.documents).c_str(), 1);
+            if (c.documentsExist)
+                std::filesystem::create_directory(server.Folder() / c.documents);
+        }
+        const auto folder = c.documentsExist ? server.Folder() / c.documents : server.Folder();
         PRINTDLGA pd = DefaultRequest(PD_RETURNDC);
-        EXPECT_FALSE(PrintDlgA(&pd));
-        EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
-        EXPECT_EQ(pd.hDevMode, nullptr);
-        EXPECT_EQ(pd.hDevNames, nullptr);
-        EXPECT_EQ(pd.hDC, nullptr);
-        EXPECT_EQ(JobCount(server), 0);
-        EXPECT_FALSE(std::filesystem::exists(server.PrintedFile()));
+        ASSERT_TRUE(PrintDlgA(&pd)) << CommDlgExtendedError();
+        const auto settings = ReadSettings(pd.hDevMode, pd.hDevNames);
+        FreeBlocks(pd);
+        ASSERT_TRUE(settings);
+        const std::filesystem::path file = settings->outputFile;
+        EXPECT_EQ(file.parent_path(), folder) << static_cast<int>(c.queue);
+        EXPECT_EQ(file.extension(), ".pdf");
+        EXPECT_EQ(file.filename().string().rfind("comdlg_tests 20", 0), 0u) << file << ": the program, the date";
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written before a document";
+        // A portrait A4 sheet without margins at 300 dpi.
+        ASSERT_NE(pd.hDC, nullptr);
+        EXPECT_EQ(GetDeviceCaps(pd.hDC, HORZRES), 2480);
+        EXPECT_EQ(GetDeviceCaps(pd.hDC, VERTRES), 3507);
+        EXPECT_TRUE(DeleteDC(pd.hDC));
+
+        // A file of that name is never replaced: the next default names another.
+        std::ofstream(file) << "kept";
+        PRINTDLGA again = DefaultRequest(0);
+        ASSERT_TRUE(PrintDlgA(&again));
+        const auto next = ReadSettings(again.hDevMode, again.hDevNames);
+        FreeBlocks(again);
+        ASSERT_TRUE(next);
+        EXPECT_NE(next->outputFile, file.string());
+        EXPECT_EQ(std::filesystem::path(next->outputFile).parent_path(), folder);
+        if (c.queue != PrintServer::Queue::NoSpooler) {
+            EXPECT_EQ(JobCount(server), 0);
+        }
     }
 }
 
