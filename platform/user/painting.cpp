@@ -123,19 +123,15 @@ HDC Painting::CreateWindowDC(Window *w, const Region *paintArea)
     if (paintArea != nullptr)
         live.paintArea = *paintArea;
     const Placement placement = PlacementOf(live);
-    auto &screen = sdl::Screen::Instance();
-    const RECT bounds = placement.clip.Bounds();
     // The delete notice needs the handle, which exists only once the call returns.
     auto cell = std::make_shared<HDC>(nullptr);
-    HDC dc = gdi::CreateSurfaceDC(screen.Framebuffer(), placement.origin, placement.clip.Rects(), {},
-                                  [this, cell, bounds] {
-                                      sdl::Screen::Instance().MarkChanged(bounds);
-                                      Forget(*cell);
-                                  });
+    // Only what is drawn is presented again.
+    HDC dc = gdi::CreateSurfaceDC(
+        sdl::Screen::Instance().Framebuffer(), placement.origin, placement.clip.Rects(), {},
+        [this, cell] { Forget(*cell); }, [](const RECT &drawn) { sdl::Screen::Instance().MarkChanged(drawn); });
     if (dc == nullptr)
         return nullptr;
     *cell = dc;
-    screen.MarkChanged(bounds);
     std::lock_guard lock(m_lock);
     m_live.emplace(dc, std::move(live));
     return dc;
