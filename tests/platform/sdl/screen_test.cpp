@@ -72,47 +72,37 @@ protected:
     HWND m_main = nullptr;
 };
 
-TEST_F(ScreenTest, ALargerWindowShowsTheScaledPictureBetweenBlackBars)
+TEST_F(ScreenTest, TheScaledPictureStandsBetweenBlackBarsAndOnlyWhatChangesIsDrawnAgain)
 {
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    const auto expect = [](SDL_Surface *shown, std::initializer_list<Case> cases) {
+        for (const Case &c : cases)
+            EXPECT_EQ(Pixel(shown, c.x, c.y) & 0xFFFFFF, c.colour) << c.x << "," << c.y;
+    };
     Fill(RECT{0, 0, 1024, 768}, WHITE_BRUSH);
     ResizeWindow();
     SDL_Surface *shown = Shown();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->w, 1920);
     ASSERT_EQ(shown->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
-    struct Case {
-        int x, y;
-        std::uint32_t colour;
-    };
-    const Case cases[] = {{0, 0, 0}, {239, 1079, 0}, {240, 0, 0xFFFFFF}, {1679, 1079, 0xFFFFFF},
-                          {1680, 500, 0}, {1919, 1079, 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(Pixel(shown, c.x, c.y) & 0xFFFFFF, c.colour) << c.x << "," << c.y;
-}
+    expect(shown, {{0, 0, 0}, {239, 1079, 0}, {240, 0, 0xFFFFFF}, {1679, 1079, 0xFFFFFF}, {1680, 500, 0},
+                   {1919, 1079, 0}});
 
-TEST_F(ScreenTest, OnlyTheChangedAreaIsDrawnIntoTheWindow)
-{
-    Fill(RECT{0, 0, 1024, 768}, WHITE_BRUSH);
-    ResizeWindow();
     // Marks every window pixel: whatever the next present leaves alone keeps it.
-    SDL_Surface *shown = Shown();
     for (int y = 0; y < shown->h; ++y)
         for (int x = 0; x < shown->w; ++x)
             Pixel(shown, x, y) = 0x123456;
     // Framebuffer (512, 384)-(612, 484) is window (960, 540)-(1100.6, 680.6).
     Fill(RECT{512, 384, 612, 484}, GRAY_BRUSH);
     Idle();
-    struct Case {
-        int x, y;
-        std::uint32_t colour;
-    };
-    const Case cases[] = {
-        {1030, 610, 0x808080}, {961, 541, 0x808080}, {1099, 679, 0x808080}, // the new grey
-        {955, 610, 0x123456},  {1106, 610, 0x123456}, {1030, 535, 0x123456}, {1030, 686, 0x123456}, // untouched
-        {100, 100, 0x123456},  {1800, 1000, 0x123456}, // the bars are not cleared again
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(Pixel(shown, c.x, c.y) & 0xFFFFFF, c.colour) << c.x << "," << c.y;
+    expect(shown, {
+                      {1030, 610, 0x808080}, {961, 541, 0x808080}, {1099, 679, 0x808080}, // the new grey
+                      {955, 610, 0x123456}, {1106, 610, 0x123456}, {1030, 535, 0x123456}, // untouched
+                      {1030, 686, 0x123456}, {100, 100, 0x123456}, {1800, 1000, 0x123456}, // bars not cleared
+                  });
 }
 
 TEST_F(ScreenTest, PointerPositionsAreMappedThroughTheScaling)
