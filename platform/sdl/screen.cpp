@@ -127,11 +127,14 @@ void Screen::Present()
     SDL_Surface *surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr)
         return;
-    const bool resized = !m_scaling || m_scaling->WindowWidth() != surface->w || m_scaling->WindowHeight() != surface->h;
     const ScreenScaling &scaling = Scaling(surface->w, surface->h);
-    // The whole screen is marked when the window's contents were lost or its size
-    // changed: then the bars are drawn again too and the whole window is sent.
-    const bool whole = resized || (changed.Rects().size() == 1 && SameRect(changed.Rects()[0], kWholeScreen));
+    // A new surface (the window's size changed) holds nothing yet; the whole screen is
+    // marked when the window's contents were lost. Then the bars are drawn again too and
+    // the whole window is sent.
+    const bool fresh = surface != m_presented.surface || surface->w != m_presented.width ||
+                       surface->h != m_presented.height;
+    m_presented = PresentedSurface{surface, surface->w, surface->h};
+    const bool whole = fresh || (changed.Rects().size() == 1 && SameRect(changed.Rects()[0], kWholeScreen));
     if (whole) {
         FillBars(surface);
         Draw(surface, scaling.Picture());

@@ -94,6 +94,12 @@ private:
 
     SDL_Window *m_window = nullptr;
     std::optional<ScreenScaling> m_scaling;
+    // The window surface presented last.
+    struct PresentedSurface {
+        SDL_Surface *surface = nullptr;
+        int width = 0;
+        int height = 0;
+    } m_presented;
     // The scaled picture, for a desktop whose pixels are not 32-bit 0x00RRGGBB words; it
     // is converted rectangle by rectangle.
     std::vector<std::uint32_t> m_converted;
