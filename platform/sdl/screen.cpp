@@ -125,8 +125,13 @@ void Screen::Present()
     if (changed.IsEmpty())
         return;
     SDL_Surface *surface = SDL_GetWindowSurface(m_window);
-    if (surface == nullptr)
+    if (surface == nullptr) {
+        // Kept for a later try: what changed must not stay unseen.
+        std::lock_guard lock(m_changedLock);
+        for (const RECT &area : changed.Rects())
+            m_changed.Add(area);
         return;
+    }
     const ScreenScaling &scaling = Scaling(surface->w, surface->h);
     // A new surface (the window's size changed) holds nothing yet; the whole screen is
     // marked when the window's contents were lost. Then the bars are drawn again too and
@@ -195,11 +200,11 @@ void Screen::Draw(SDL_Surface *surface, const RECT &area)
     const int width = surface->w;
     m_converted.resize(static_cast<std::size_t>(width) * surface->h);
     m_scaling->Scale(m_pixels.data(), m_converted.data(), width * 4, area);
-    const int bytes = surface->format->BytesPerPixel;
+    auto *target = static_cast<std::uint8_t *>(surface->pixels) +
+                   static_cast<std::size_t>(area.top) * surface->pitch +
+                   static_cast<std::size_t>(area.left) * surface->format->BytesPerPixel;
     SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_RGB888,
-                      &m_converted[static_cast<std::size_t>(area.top) * width + area.left], width * 4, format,
-                      static_cast<std::uint8_t *>(surface->pixels) + static_cast<std::size_t>(area.top) * surface->pitch +
-                          static_cast<std::size_t>(area.left) * bytes,
+                      &m_converted[static_cast<std::size_t>(area.top) * width + area.left], width * 4, format, target,
                       surface->pitch);
 }
 

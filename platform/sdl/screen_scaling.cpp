@@ -7,22 +7,6 @@ namespace platform::sdl {
 
 namespace {
 
-// The picture's size in the window: as large as the window allows with the source's
-// proportions.
-struct Fit {
-    int width;
-    int height;
-};
-
-Fit FitInto(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight)
-{
-    const long long widthLimited = static_cast<long long>(windowWidth) * sourceHeight;
-    const long long heightLimited = static_cast<long long>(windowHeight) * sourceWidth;
-    if (widthLimited <= heightLimited)
-        return Fit{windowWidth, static_cast<int>(widthLimited / sourceWidth)};
-    return Fit{static_cast<int>(heightLimited / sourceHeight), windowHeight};
-}
-
 // One channel pair at a time: red and blue share a word in two 16-bit lanes, which
 // the products (at most 255 * 256 + 128) never overflow.
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight)
@@ -93,12 +77,25 @@ int ScalingAxis::WindowEdge(int edge) const
 }
 
 ScreenScaling::ScreenScaling(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight)
-    : m_sourceWidth(sourceWidth), m_windowWidth(std::max(windowWidth, 0)), m_windowHeight(std::max(windowHeight, 0)),
-      m_columns(sourceWidth, 0, 0), m_rows(sourceHeight, 0, 0)
+    : ScreenScaling(sourceWidth, sourceHeight, std::max(windowWidth, 0), std::max(windowHeight, 0),
+                    FitInto(sourceWidth, sourceHeight, std::max(windowWidth, 0), std::max(windowHeight, 0)))
 {
-    const Fit fit = FitInto(sourceWidth, sourceHeight, m_windowWidth, m_windowHeight);
-    m_columns = ScalingAxis(sourceWidth, (m_windowWidth - fit.width) / 2, fit.width);
-    m_rows = ScalingAxis(sourceHeight, (m_windowHeight - fit.height) / 2, fit.height);
+}
+
+ScreenScaling::ScreenScaling(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight, Fit fit)
+    : m_sourceWidth(sourceWidth), m_windowWidth(windowWidth), m_windowHeight(windowHeight),
+      m_columns(sourceWidth, (windowWidth - fit.width) / 2, fit.width),
+      m_rows(sourceHeight, (windowHeight - fit.height) / 2, fit.height)
+{
+}
+
+ScreenScaling::Fit ScreenScaling::FitInto(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight)
+{
+    const long long widthLimited = static_cast<long long>(windowWidth) * sourceHeight;
+    const long long heightLimited = static_cast<long long>(windowHeight) * sourceWidth;
+    if (widthLimited <= heightLimited)
+        return Fit{windowWidth, static_cast<int>(widthLimited / sourceWidth)};
+    return Fit{static_cast<int>(heightLimited / sourceHeight), windowHeight};
 }
 
 RECT ScreenScaling::Picture() const

@@ -76,6 +76,15 @@ public:
     RECT WindowRect(const RECT &screen) const;
 
 private:
+    // The picture's size in the window: as large as the window allows with the source's
+    // proportions.
+    struct Fit {
+        int width;
+        int height;
+    };
+    static Fit FitInto(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight);
+    ScreenScaling(int sourceWidth, int sourceHeight, int windowWidth, int windowHeight, Fit fit);
+
     int m_sourceWidth;
     int m_windowWidth;
     int m_windowHeight;
