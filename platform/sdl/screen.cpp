@@ -23,6 +23,17 @@ bool SameRect(const RECT &a, const RECT &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Where a full-screen window stands: the first display's place and size. A window manager
+// makes a window full screen; without one only the window's own place and size cover the
+// screen, so the window is put there before it is made full screen.
+SDL_Rect DisplayArea()
+{
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) != 0)
+        return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::kWidth, Screen::kHeight};
+    return display;
+}
+
 } // namespace
 
 Screen &Screen::Instance()
@@ -66,12 +77,7 @@ void Screen::Open(const char *title)
         std::fprintf(stderr, "Vellumora: no screen: %s\n", SDL_GetError());
         return;
     }
-    // The window is made at the display's place and size: a window manager makes it
-    // full screen, and without one nothing else would, so it covers the screen either
-    // way.
-    SDL_Rect display{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight};
-    if (SDL_GetDisplayBounds(0, &display) != 0)
-        display = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight};
+    const SDL_Rect display = DisplayArea();
     // The framebuffer is copied into the window's own surface, without a renderer: an
     // accelerated one would load an OpenGL driver, which (a software rasteriser where
     // there is no graphics card) costs start-up time, threads and about a hundred
@@ -212,6 +218,11 @@ bool Screen::SetFullscreen(bool fullscreen)
 {
     if (m_window == nullptr)
         return false;
+    if (fullscreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        const SDL_Rect display = DisplayArea();
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+    }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     if (!fullscreen) {
