@@ -3,8 +3,9 @@
 
 Usage: table.py RESULTS_FOLDER README
 RESULTS_FOLDER holds imaging_bench.json, startup_bench.json, sequencer_bench.json (Google
-Benchmark output with median aggregates) and startup.json (bench/startup.py). The text
-between the "results" markers of README is replaced; everything else stays.
+Benchmark output with median aggregates), startup.json (bench/startup.py) and drag_step.json
+(bench/drag_step.py). The text between the "results" markers of README is replaced;
+everything else stays.
 """
 
 import json
@@ -13,6 +14,8 @@ import statistics
 import sys
 import time
 from pathlib import Path
+
+import drag_step
 
 BEGIN = "<!-- results: written by scripts/bench -->"
 END = "<!-- end of results -->"
@@ -132,6 +135,7 @@ def main():
              "of 5 repetitions; each reference is timed in the same process just before the work it is set against.",
              "", "### Drawing", ""] + drawing(imaging) + \
             ["", "### Start-up, memory and idle", ""] + startup(startup_data) + \
+            ["", "### Drag step, whole process", ""] + drag_step.table(json.loads((results / "drag_step.json").read_text())) + \
             ["", "### Start-up steps", ""] + steps(startup_bench) + \
             ["", "### Sequencer", ""] + sequencer(sequencer_bench) + ["", END]
     text = readme.read_text()

@@ -126,6 +126,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
             continue;
         CopyBlock(destination.view, part.left, part.top, source.view, part.left - dx + sx,
                   part.top - dy + sy, part.right - part.left, part.bottom - part.top);
+        destination.Drawn(part);
     }
     return TRUE;
 }
@@ -169,19 +170,20 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     const bool oneToOne = SrcWidth == DestWidth && SrcHeight == DestHeight && !mirrorX && !mirrorY;
     for (const RECT &area : destination.areas) {
         RECT part = Intersect(wanted, area);
-        if (oneToOne) {
+        if (oneToOne)
             part = Intersect(part, RECT{dx - xSrc, dy - sourceTop, dx - xSrc + source.width,
                                         dy - sourceTop + source.height});
-            if (!Empty(part))
-                CopyBlock(destination.view, part.left, part.top, source, part.left - dx + xSrc,
-                          part.top - dy + sourceTop, part.right - part.left,
-                          part.bottom - part.top);
-        } else if (!Empty(part)) {
+        if (Empty(part))
+            continue;
+        if (oneToOne)
+            CopyBlock(destination.view, part.left, part.top, source, part.left - dx + xSrc,
+                      part.top - dy + sourceTop, part.right - part.left, part.bottom - part.top);
+        else
             StretchBlock(destination.view, part, source,
                          StretchAxis{dx, DestWidth, xSrc, SrcWidth, mirrorX},
                          StretchAxis{dy, DestHeight, sourceTop, SrcHeight, mirrorY},
                          dc->stretchMode);
-        }
+        destination.Drawn(part);
     }
     return scanLines;
 }
@@ -203,9 +205,12 @@ bool FillDCRect(HDC hdc, const RECT &rect, HBRUSH brush)
                       rect.right + target.origin.x, rect.bottom + target.origin.y};
     for (const RECT &area : target.areas) {
         const RECT part = Intersect(wanted, area);
+        if (Empty(part))
+            continue;
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x)
                 WritePixel(target.view, x, y, paint->colour);
+        target.Drawn(part);
     }
     return true;
 }

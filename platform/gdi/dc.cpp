@@ -208,7 +208,8 @@ int WINAPI SetStretchBltMode(HDC hdc, int mode)
 namespace platform::gdi {
 
 HDC CreateSurfaceDC(const PixelSurface &surface, POINT origin, std::vector<RECT> clip,
-                    const SurfaceDevice &device, std::function<void()> onDelete)
+                    const SurfaceDevice &device, std::function<void()> onDelete,
+                    std::function<void(const RECT &)> onDraw)
 {
     Table &table = Table::Instance();
     auto lock = table.Lock();
@@ -219,6 +220,7 @@ HDC CreateSurfaceDC(const PixelSurface &surface, POINT origin, std::vector<RECT>
     dc.origin = origin;
     dc.clip = std::move(clip);
     dc.onDelete = std::move(onDelete);
+    dc.onDraw = std::move(onDraw);
     return static_cast<HDC>(table.Add(std::move(dc)));
 }
 

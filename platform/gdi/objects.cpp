@@ -92,6 +92,7 @@ Device ScreenDevice()
 bool TargetOf(Table &table, const DeviceContext &dc, DrawTarget &target)
 {
     target.areas.clear();
+    target.onDraw = nullptr;
     if (!dc.surfaceDC) {
         const Bitmap *bitmap = table.Find<Bitmap>(dc.bitmap);
         if (bitmap == nullptr || !bitmap->pixels)
@@ -113,6 +114,7 @@ bool TargetOf(Table &table, const DeviceContext &dc, DrawTarget &target)
     target.view.bitsPerPixel = surface.bitsPerPixel;
     target.origin = dc.origin;
     target.monochrome = false;
+    target.onDraw = &dc.onDraw;
     for (const RECT &clip : dc.clip) {
         const RECT area{std::max<LONG>(clip.left, 0), std::max<LONG>(clip.top, 0),
                         std::min<LONG>(clip.right, surface.width),

@@ -64,6 +64,7 @@ struct DeviceContext {
     POINT origin{0, 0};
     std::vector<RECT> clip;
     std::function<void()> onDelete;
+    std::function<void(const RECT &)> onDraw;
     // Drawing state.
     HGDIOBJ brush = nullptr;
     HGDIOBJ pen = nullptr;
@@ -116,6 +117,14 @@ struct DrawTarget {
     std::vector<RECT> areas;
     POINT origin{0, 0};
     bool monochrome = false; // a device-dependent monochrome bitmap
+    const std::function<void(const RECT &)> *onDraw = nullptr; // the device context's
+
+    // Tells the device context's owner that an area (view coordinates) was drawn.
+    void Drawn(const RECT &area) const
+    {
+        if (onDraw != nullptr && *onDraw)
+            (*onDraw)(area);
+    }
 };
 // False when the device context has nothing to draw into.
 bool TargetOf(Table &table, const DeviceContext &dc, DrawTarget &target);

@@ -34,10 +34,13 @@ struct SurfaceDevice {
 // (surface coordinates) and nothing drawn outside the union of `clip` (surface
 // coordinates; an empty list draws nothing). Deleted with DeleteDC (a window's
 // ReleaseDC deletes it that way too); `onDelete`, when given, runs once as it is deleted,
-// outside the layer's drawing lock. The surface memory must outlive the device context
-// or be replaced with SetSurfaceDCSurface first.
+// outside the layer's drawing lock. `onDraw`, when given, hears of every rectangle
+// (surface coordinates) a drawing call changes, under the drawing lock, so it must not
+// call back into drawing. The surface memory must outlive the device context or be
+// replaced with SetSurfaceDCSurface first.
 HDC CreateSurfaceDC(const PixelSurface &surface, POINT origin, std::vector<RECT> clip,
-                    const SurfaceDevice &device = {}, std::function<void()> onDelete = {});
+                    const SurfaceDevice &device = {}, std::function<void()> onDelete = {},
+                    std::function<void(const RECT &)> onDraw = {});
 
 // Moves an existing surface device context (its window moved, was covered or uncovered).
 void SetSurfaceDCPlacement(HDC dc, POINT origin, std::vector<RECT> clip);

@@ -5,7 +5,6 @@
 #include "win32.h"
 
 #include <SDL.h>
-#include <algorithm>
 
 namespace platform::sdl {
 
@@ -87,11 +86,11 @@ WORD ButtonOf(std::uint8_t button)
     }
 }
 
-// SDL gives pointer positions in the framebuffer's coordinates already (the
-// renderer's logical size); over the letterbox bars they fall outside it.
+// SDL gives pointer positions in the desktop window's pixels; the screen maps them
+// through its scaling.
 POINT ScreenPoint(int x, int y)
 {
-    return POINT{std::clamp(x, 0, Screen::kWidth - 1), std::clamp(y, 0, Screen::kHeight - 1)};
+    return Screen::Instance().ScreenPointAt(x, y);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace platform::sdl {
@@ -15,6 +16,22 @@ constexpr RECT kWholeScreen{0, 0, Screen::kWidth, Screen::kHeight};
 bool IsEmpty(const RECT &r)
 {
     return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool SameRect(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Where a full-screen window stands: the first display's place and size. A window manager
+// makes a window full screen; without one only the window's own place and size cover the
+// screen, so the window is put there before it is made full screen.
+SDL_Rect DisplayArea()
+{
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) != 0)
+        return SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::kWidth, Screen::kHeight};
+    return display;
 }
 
 } // namespace
@@ -29,10 +46,6 @@ Screen::Screen() : m_pixels(static_cast<std::size_t>(kWidth) * kHeight, 0) {}
 
 Screen::~Screen()
 {
-    if (m_texture != nullptr)
-        SDL_DestroyTexture(m_texture);
-    if (m_renderer != nullptr)
-        SDL_DestroyRenderer(m_renderer);
     if (m_window != nullptr)
         SDL_DestroyWindow(m_window);
 }
@@ -64,27 +77,18 @@ void Screen::Open(const char *title)
         std::fprintf(stderr, "Vellumora: no screen: %s\n", SDL_GetError());
         return;
     }
-    m_window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const SDL_Rect display = DisplayArea();
+    // The framebuffer is copied into the window's own surface, without a renderer: an
+    // accelerated one would load an OpenGL driver, which (a software rasteriser where
+    // there is no graphics card) costs start-up time, threads and about a hundred
+    // megabytes.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_window = SDL_CreateWindow(title != nullptr ? title : "", display.x, display.y, display.w, display.h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (m_window == nullptr) {
         std::fprintf(stderr, "Vellumora: no screen window: %s\n", SDL_GetError());
         return;
     }
-    // The screen is one framebuffer copied to the window: SDL's software renderer on the
-    // window's own surface does that without loading an OpenGL driver, which (a software
-    // rasteriser where there is no graphics card) costs start-up time, threads and about
-    // a hundred megabytes.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (m_renderer == nullptr)
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer != nullptr) {
-        SDL_RenderSetLogicalSize(m_renderer, kWidth, kHeight);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth,
-                                      kHeight);
-    }
-    if (m_texture == nullptr)
-        std::fprintf(stderr, "Vellumora: the screen cannot be shown: %s\n", SDL_GetError());
     ApplyIcon();
     MarkChanged(kWholeScreen);
     // SDL keeps no pointer state before it has a window.
@@ -103,57 +107,122 @@ void Screen::Show()
 
 void Screen::MarkChanged(const RECT &area)
 {
-    RECT clipped{std::max(area.left, kWholeScreen.left), std::max(area.top, kWholeScreen.top),
-                 std::min(area.right, kWholeScreen.right), std::min(area.bottom, kWholeScreen.bottom)};
-    if (IsEmpty(clipped))
-        return;
+    const RECT clipped{std::max(area.left, kWholeScreen.left), std::max(area.top, kWholeScreen.top),
+                       std::min(area.right, kWholeScreen.right), std::min(area.bottom, kWholeScreen.bottom)};
     std::lock_guard lock(m_changedLock);
-    if (IsEmpty(m_changed)) {
-        m_changed = clipped;
-        return;
-    }
-    m_changed.left = std::min(m_changed.left, clipped.left);
-    m_changed.top = std::min(m_changed.top, clipped.top);
-    m_changed.right = std::max(m_changed.right, clipped.right);
-    m_changed.bottom = std::max(m_changed.bottom, clipped.bottom);
+    m_changed.Add(clipped);
 }
 
 void Screen::PresentIfChanged()
 {
-    if (m_texture == nullptr || !m_shown || std::this_thread::get_id() != m_uiThread)
+    if (m_window == nullptr || !m_shown || std::this_thread::get_id() != m_uiThread)
         return;
     Present();
 }
 
 void Screen::Present()
 {
-    RECT changed;
+    DirtyRects changed;
     {
         std::lock_guard lock(m_changedLock);
         changed = m_changed;
-        m_changed = RECT{0, 0, 0, 0};
+        m_changed.Clear();
     }
-    if (IsEmpty(changed))
+    if (changed.IsEmpty())
         return;
-    const SDL_Rect area{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
-    SDL_UpdateTexture(m_texture, &area, &m_pixels[static_cast<std::size_t>(area.y) * kWidth + area.x], kWidth * 4);
-    // One framebuffer pixel per desktop pixel is copied exactly; a scaled picture is
-    // smoothed.
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    SDL_SetTextureScaleMode(m_texture, width == kWidth && height == kHeight ? SDL_ScaleModeNearest
-                                                                             : SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    SDL_Surface *surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr) {
+        // Kept for a later try: what changed must not stay unseen.
+        std::lock_guard lock(m_changedLock);
+        for (const RECT &area : changed.Rects())
+            m_changed.Add(area);
+        return;
+    }
+    const ScreenScaling &scaling = Scaling(surface->w, surface->h);
+    // A new surface (the window's size changed) holds nothing yet; the whole screen is
+    // marked when the window's contents were lost. Then the bars are drawn again too and
+    // the whole window is sent.
+    const bool fresh = surface != m_presented.surface || surface->w != m_presented.width ||
+                       surface->h != m_presented.height;
+    m_presented = PresentedSurface{surface, surface->w, surface->h};
+    const bool whole = fresh || (changed.Rects().size() == 1 && SameRect(changed.Rects()[0], kWholeScreen));
+    if (whole) {
+        FillBars(surface);
+        Draw(surface, scaling.Picture());
+        SDL_UpdateWindowSurface(m_window);
+        return;
+    }
+    std::array<SDL_Rect, DirtyRects::kCapacity> sent{};
+    std::size_t count = 0;
+    for (const RECT &area : changed.Rects()) {
+        const RECT scaled = scaling.WindowArea(area);
+        if (IsEmpty(scaled))
+            continue;
+        Draw(surface, scaled);
+        sent[count++] = SDL_Rect{scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top};
+    }
+    if (count != 0)
+        SDL_UpdateWindowSurfaceRects(m_window, sent.data(), static_cast<int>(count));
+}
+
+const ScreenScaling &Screen::Scaling(int windowWidth, int windowHeight)
+{
+    if (!m_scaling || m_scaling->WindowWidth() != windowWidth || m_scaling->WindowHeight() != windowHeight)
+        m_scaling.emplace(kWidth, kHeight, windowWidth, windowHeight);
+    return *m_scaling;
+}
+
+const ScreenScaling &Screen::Scaling()
+{
+    int width = kWidth;
+    int height = kHeight;
+    if (m_window != nullptr)
+        SDL_GetWindowSize(m_window, &width, &height);
+    return Scaling(width, height);
+}
+
+void Screen::FillBars(SDL_Surface *surface) const
+{
+    const RECT picture = m_scaling->Picture();
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture.top},
+        {0, picture.bottom, surface->w, surface->h - picture.bottom},
+        {0, picture.top, picture.left, picture.bottom - picture.top},
+        {picture.right, picture.top, surface->w - picture.right, picture.bottom - picture.top},
+    };
+    for (const SDL_Rect &bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_FillRect(surface, &bar, black);
+}
+
+void Screen::Draw(SDL_Surface *surface, const RECT &area)
+{
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        m_scaling->Scale(m_pixels.data(), static_cast<std::uint32_t *>(surface->pixels), surface->pitch, area);
+        return;
+    }
+    const int width = surface->w;
+    m_converted.resize(static_cast<std::size_t>(width) * surface->h);
+    m_scaling->Scale(m_pixels.data(), m_converted.data(), width * 4, area);
+    auto *target = static_cast<std::uint8_t *>(surface->pixels) +
+                   static_cast<std::size_t>(area.top) * surface->pitch +
+                   static_cast<std::size_t>(area.left) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_RGB888,
+                      &m_converted[static_cast<std::size_t>(area.top) * width + area.left], width * 4, format, target,
+                      surface->pitch);
 }
 
 bool Screen::SetFullscreen(bool fullscreen)
 {
     if (m_window == nullptr)
         return false;
+    if (fullscreen && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        const SDL_Rect display = DisplayArea();
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+    }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     if (!fullscreen) {
@@ -186,34 +255,30 @@ void Screen::ApplyIcon()
     SDL_FreeSurface(surface);
 }
 
+POINT Screen::ScreenPointAt(int windowX, int windowY)
+{
+    return Scaling().ScreenPoint(POINT{windowX, windowY});
+}
+
 void Screen::WarpPointer(POINT screen)
 {
-    if (m_window == nullptr || m_renderer == nullptr)
+    if (m_window == nullptr)
         return;
-    int x = 0;
-    int y = 0;
-    SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(screen.x) + 0.5f, static_cast<float>(screen.y) + 0.5f,
-                              &x, &y);
-    SDL_WarpMouseInWindow(m_window, x, y);
+    const POINT window = Scaling().WindowPoint(screen);
+    SDL_WarpMouseInWindow(m_window, window.x, window.y);
 }
 
 void Screen::ConfinePointer(const RECT *area)
 {
-    if (m_window == nullptr || m_renderer == nullptr)
+    if (m_window == nullptr)
         return;
     if (area == nullptr) {
         SDL_SetWindowMouseRect(m_window, nullptr);
         return;
     }
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(area->left), static_cast<float>(area->top), &left,
-                              &top);
-    SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(area->right), static_cast<float>(area->bottom), &right,
-                              &bottom);
-    const SDL_Rect rect{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    const RECT window = Scaling().WindowRect(*area);
+    const SDL_Rect rect{window.left, window.top, std::max(1, window.right - window.left),
+                        std::max(1, window.bottom - window.top)};
     SDL_SetWindowMouseRect(m_window, &rect);
 }
 

@@ -1,6 +1,7 @@
-// The screen: one SDL window over the whole desktop showing a 1024 x 768 framebuffer
-// (scaled with letterboxing on larger desktops). The framebuffer is the screen that
-// window device contexts draw into; it is presented when the message queue goes idle.
+// The screen: one SDL window over the whole desktop showing a 1024 x 768 framebuffer,
+// scaled to fit and centred with black bars on a desktop of any other size (see
+// ScreenScaling). The framebuffer is the screen that window device contexts draw into;
+// what changed of it is presented when the message queue goes idle.
 // Besides the user area, other parts of the layer use it:
 //   - DirectDraw's display switch: SetFullscreen;
 //   - the print dialog: NativeWindow, as the parent its dialog stays above;
@@ -12,15 +13,17 @@
 
 #include "api/types.h"
 #include "gdi/surface_dc.h"
+#include "sdl/dirty_rects.h"
+#include "sdl/screen_scaling.h"
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform::sdl {
 
@@ -59,6 +62,9 @@ public:
     // not exist yet.
     void SetIcon(const std::uint32_t *argb, int width, int height);
 
+    // The framebuffer pixel under a pixel of the desktop window (clamped into the
+    // framebuffer: over the bars, the nearest edge).
+    POINT ScreenPointAt(int windowX, int windowY);
     // The pointer, in screen coordinates (mapped through the scaling).
     void WarpPointer(POINT screen);
     // Confines the pointer to an area of the screen, or frees it (null).
@@ -76,14 +82,27 @@ private:
     Screen();
     void ApplyIcon();
     void Present();
+    // The scaling for the desktop window's current size.
+    const ScreenScaling &Scaling(int windowWidth, int windowHeight);
+    const ScreenScaling &Scaling();
+    void FillBars(SDL_Surface *surface) const;
+    void Draw(SDL_Surface *surface, const RECT &area);
 
     std::vector<std::uint32_t> m_pixels;
     std::mutex m_changedLock;
-    RECT m_changed{0, 0, 0, 0};
+    DirtyRects m_changed;
 
     SDL_Window *m_window = nullptr;
-    SDL_Renderer *m_renderer = nullptr;
-    SDL_Texture *m_texture = nullptr;
+    std::optional<ScreenScaling> m_scaling;
+    // The window surface presented last.
+    struct PresentedSurface {
+        SDL_Surface *surface = nullptr;
+        int width = 0;
+        int height = 0;
+    } m_presented;
+    // The scaled picture, for a desktop whose pixels are not 32-bit 0x00RRGGBB words; it
+    // is converted rectangle by rectangle.
+    std::vector<std::uint32_t> m_converted;
     std::thread::id m_uiThread;
     bool m_shown = false;
 

@@ -187,11 +187,13 @@ void ForeignWindows::AnswerConnections()
 
 void ForeignWindows::Serve()
 {
+    std::unique_lock lock(m_lock);
+    // Called on every pass of the message loop: nothing is made while nothing waits.
+    if (m_pending.empty())
+        return;
     std::deque<std::shared_ptr<Pending>> arrived;
-    {
-        std::lock_guard lock(m_lock);
-        arrived.swap(m_pending);
-    }
+    arrived.swap(m_pending);
+    lock.unlock();
     for (auto &pending : arrived) {
         SetLastError(0);
         const LONG_PTR result = Run(pending->request, pending->window, pending->argument);

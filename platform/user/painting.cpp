@@ -19,6 +19,20 @@ bool IsWithin(const Window *w, const Window *subtree)
     return false;
 }
 
+// The first window below `from`, front to back and each before its children, that is
+// shown and has something to paint. Asked on every pass of the message loop, so it walks
+// the tree in place.
+Window *FirstToPaint(const WindowTree &tree, const Window &from)
+{
+    for (Window *child : from.children) {
+        if (!child->update.Empty() && tree.IsShown(child))
+            return child;
+        if (Window *found = FirstToPaint(tree, *child))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Painting &Painting::Instance()
@@ -90,13 +104,9 @@ void Painting::InvalidateScreenArea(const Region &screenArea, const Window *with
 Window *Painting::FindWindowToPaint(const Window *within) const
 {
     auto &tree = WindowTree::Instance();
-    auto windows = tree.Descendants(within != nullptr ? within : &tree.Desktop());
-    if (within != nullptr)
-        windows.insert(windows.begin(), const_cast<Window *>(within));
-    for (Window *w : windows)
-        if (!w->update.Empty() && tree.IsShown(w))
-            return w;
-    return nullptr;
+    if (within != nullptr && !within->update.Empty() && tree.IsShown(within))
+        return const_cast<Window *>(within);
+    return FirstToPaint(tree, within != nullptr ? *within : tree.Desktop());
 }
 
 Painting::Placement Painting::PlacementOf(const LiveDC &live) const
@@ -123,19 +133,15 @@ HDC Painting::CreateWindowDC(Window *w, const Region *paintArea)
     if (paintArea != nullptr)
         live.paintArea = *paintArea;
     const Placement placement = PlacementOf(live);
-    auto &screen = sdl::Screen::Instance();
-    const RECT bounds = placement.clip.Bounds();
     // The delete notice needs the handle, which exists only once the call returns.
     auto cell = std::make_shared<HDC>(nullptr);
-    HDC dc = gdi::CreateSurfaceDC(screen.Framebuffer(), placement.origin, placement.clip.Rects(), {},
-                                  [this, cell, bounds] {
-                                      sdl::Screen::Instance().MarkChanged(bounds);
-                                      Forget(*cell);
-                                  });
+    // Only what is drawn is presented again.
+    HDC dc = gdi::CreateSurfaceDC(
+        sdl::Screen::Instance().Framebuffer(), placement.origin, placement.clip.Rects(), {},
+        [this, cell] { Forget(*cell); }, [](const RECT &drawn) { sdl::Screen::Instance().MarkChanged(drawn); });
     if (dc == nullptr)
         return nullptr;
     *cell = dc;
-    screen.MarkChanged(bounds);
     std::lock_guard lock(m_lock);
     m_live.emplace(dc, std::move(live));
     return dc;

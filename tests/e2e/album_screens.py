@@ -179,3 +179,34 @@ def read_page_file(data):
     body = data[16:]
     assert len(body) % 20 == 0, len(data)
     return [struct.unpack_from("<5i", body, offset) for offset in range(0, len(body), 20)]
+
+
+def start_screen():
+    """The whole start screen: the backdrop tile repeated, the title and the Start button."""
+    screen = Image.new("RGB", (1024, 768))
+    tile = data_picture("m0001.dat").crop((0, 0, 8, 8))
+    for y in range(0, 768, 8):
+        for x in range(0, 1024, 8):
+            screen.paste(tile, (x, y))
+    screen.paste(frame("m0005.dat", 0, 0, 460, 468), TITLE_AT)
+    screen.paste(frame("b0013.dat", 0, 0, 124, 50), START[:2])
+    return screen
+
+
+def album_screen(page, stickers=(), current_set=1):
+    """The whole album screen: bars, page label, buttons in their first looks, the page."""
+    screen = Image.new("RGB", (1024, 768))
+    screen.paste(frame("m0006.dat", 0, 0, 1024, 90), (0, 0))
+    screen.paste(frame("m0006.dat", 0, 90, 1024, 90), (0, 678))
+    screen.paste(frame("m0003.dat", 0, 0, 90, 588), (0, 90))
+    screen.paste(frame("m0003.dat", 90, 0, 90, 588), (934, 90))
+    screen.paste(frame("b0017.dat", 0, 40 * page, 196, 40), LABEL_AT)
+    for x, y, width, height, face in COMMANDS.values():
+        screen.paste(frame(f"b{face:04}.dat", 0, 0, width, height), (x, y))
+    for set_number in range(1, 9):
+        pressed = 65 if set_number == current_set else 0
+        screen.paste(frame(f"b{set_number + 3:04}.dat", 0, pressed, 60, 65), tab_rect(set_number)[:2])
+    for slot in range(28):
+        screen.paste(frame(f"b{current_set:02}{slot + 1:02}.dat", 0, 0, 60, 60), palette_rect(slot)[:2])
+    screen.paste(page_picture(page, stickers), PAGE[:2])
+    return screen

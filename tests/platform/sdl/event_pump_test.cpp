@@ -137,15 +137,14 @@ TEST_F(EventPumpTest, IdleQueuePresentsTheFramebuffer)
     ReleaseDC(m_main, dc);
     MSG m;
     EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
-    SDL_Renderer *renderer = SDL_GetRenderer(platform::sdl::Screen::Instance().NativeWindow());
-    ASSERT_NE(renderer, nullptr);
-    std::uint32_t pixels[2] = {};
-    const SDL_Rect inside{15, 25, 1, 1};
-    const SDL_Rect outside{35, 25, 1, 1};
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &inside, SDL_PIXELFORMAT_RGB888, &pixels[0], 4), 0) << SDL_GetError();
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &outside, SDL_PIXELFORMAT_RGB888, &pixels[1], 4), 0);
-    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x000000u);
+    SDL_Surface *shown = SDL_GetWindowSurface(platform::sdl::Screen::Instance().NativeWindow());
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+    const auto pixel = [shown](int x, int y) {
+        return static_cast<const std::uint32_t *>(shown->pixels)[y * shown->pitch / 4 + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(15, 25), 0x808080u);
+    EXPECT_EQ(pixel(35, 25), 0x000000u);
 }
 
 TEST_F(EventPumpTest, WakeFromAnotherThreadEndsTheWait)
