@@ -1,6 +1,7 @@
 #include "sdl/event_pump.h"
 
 #include "sdl/screen.h"
+#include "sdl/session_end.h"
 #include "user/desktop_events.h"
 #include "win32.h"
 
@@ -118,6 +119,9 @@ bool EventPump::Start()
 
 void EventPump::Pump()
 {
+    auto &sessionEnd = SessionEnd::Instance();
+    sessionEnd.EndIfRequested();
+    sessionEnd.WatchDisplay();
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || !Start())
         return;
     SDL_Event event;
@@ -167,9 +171,6 @@ void EventPump::Dispatch(const SDL_Event &event)
     case SDL_KEYUP:
         if (const UINT key = VirtualKeyOf(event.key.keysym.sym))
             desktop::KeyChanged(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-        break;
-    case SDL_QUIT: // a signal asking the program to end
-        desktop::CloseRequested();
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
