@@ -2,6 +2,7 @@
 
 #include "sdl/screen.h"
 #include "sdl/session_end.h"
+#include "sdl/x11_focus.h"
 #include "user/desktop_events.h"
 #include "win32.h"
 
@@ -127,6 +128,14 @@ void EventPump::Pump()
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         Dispatch(event);
+    // The screen's window hears nothing when the focus moves on from the program's own
+    // dialog to another program.
+    if (!m_focusWithOwnWindow)
+        return;
+    const FocusHolder holder = XFocusHolder(Screen::Instance().NativeWindow());
+    m_focusWithOwnWindow = holder == FocusHolder::OwnWindow;
+    if (holder == FocusHolder::Other)
+        desktop::FocusChanged(false);
 }
 
 void EventPump::Wait()
@@ -175,10 +184,14 @@ void EventPump::Dispatch(const SDL_Event &event)
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focusWithOwnWindow = false;
             desktop::FocusChanged(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            desktop::FocusChanged(false);
+            // A dialog of the program's own (the print dialog) keeps it active.
+            m_focusWithOwnWindow = XFocusHolder(Screen::Instance().NativeWindow()) == FocusHolder::OwnWindow;
+            if (!m_focusWithOwnWindow)
+                desktop::FocusChanged(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             desktop::CloseRequested();
