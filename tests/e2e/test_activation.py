@@ -3,15 +3,13 @@ print dialog, a GTK window of the same process) takes the keyboard focus and lea
 album active, so the tune plays on through it and is not started again when it closes.
 Only focus going to another program deactivates the album (test_music)."""
 
-import os
-import socket
-import subprocess
 import sys
 import unittest
 
 import harness
 from album_case import AlbumCase
 from music_audio import Recording, frames
+from print_spooler import PrintServer
 from test_music import GAP, LISTEN, SOUND_FONTS, album_output
 
 
@@ -19,53 +17,6 @@ def setUpModule():
     if not any(font.is_file() for font in SOUND_FONTS):
         print("skipped: no General MIDI sound font is installed", file=sys.stderr)
         sys.exit(77)
-
-
-PDF_DRIVER = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
-
-
-class PrintServer:
-    """A private print spooler with one default PDF queue, so that the album's Print opens
-    the desktop's print dialog; all its state lies in `folder`."""
-
-    def __init__(self, folder):
-        folder.mkdir()
-        for sub in ("spool", "cache", "state", "log", "ppd"):
-            (folder / sub).mkdir()
-        self.socket = folder / "cups.sock"
-        (folder / "cupsd.conf").write_text(
-            f"Listen {self.socket}\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-            "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
-        (folder / "cups-files.conf").write_text(
-            f"FileDevice Yes\nServerRoot {folder}\nRequestRoot {folder}/spool\n"
-            f"CacheDir {folder}/cache\nStateDir {folder}/state\nTempDir {folder}/spool\n"
-            f"AccessLog {folder}/log/access_log\nErrorLog {folder}/log/error_log\n"
-            f"PageLog {folder}/log/page_log\n")
-        self.env = {"CUPS_SERVER": str(self.socket), "CUPS_SERVERROOT": str(folder)}
-        self.daemon = subprocess.Popen(
-            ["/usr/sbin/cupsd", "-f", "-c", str(folder / "cupsd.conf"), "-s", str(folder / "cups-files.conf")],
-            env={**os.environ, **self.env}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            harness.wait_until(self.accepts, timeout=10, what="the print spooler")
-            for arguments in (["-p", "FILEPDF", "-E", "-v", f"file://{folder}/out.pdf", "-P", PDF_DRIVER],
-                              ["-d", "FILEPDF"]):
-                subprocess.run(["/usr/sbin/lpadmin", *arguments], env={**os.environ, **self.env},
-                               check=True, capture_output=True)
-        except BaseException:
-            self.close()
-            raise
-
-    def accepts(self):
-        with socket.socket(socket.AF_UNIX) as client:
-            return client.connect_ex(str(self.socket)) == 0
-
-    def close(self):
-        self.daemon.terminate()
-        try:
-            self.daemon.wait(5)
-        except subprocess.TimeoutExpired:
-            self.daemon.kill()
-            self.daemon.wait()
 
 
 class Activation(AlbumCase):

@@ -10,6 +10,7 @@ import harness
 from album_case import AlbumCase, options_file
 from album_screens import (COMMANDS, centre, centred, dialog_shown, on_screen, opaque_point,
                            page_file, palette_rect)
+from print_spooler import PrintServer
 
 
 def ended_within(album, seconds):
@@ -46,42 +47,69 @@ class Closing(AlbumCase):
 
 
 class SessionEnd(AlbumCase):
+    PLACED = (0, 100, 100, 0)
+
+    def peel_and_hold(self, album):
+        """Peels sticker 1 and carries it to (600, 400); the record it is saved as."""
+        self.click(album, *centre(palette_rect(1)))
+        self.move(album, 600, 400)
+        new = (1, *centred(1, (510, 310)), 0)
+        self.wait_for_page(album, 1, [self.PLACED, new], what="the peeled sticker")
+        return [(0, 100, 100, 12, 0), (1, *new[1:3], 11, 0)]
+
+    def hint_open(self, album):
+        saved = self.peel_and_hold(album)
+        self.click(album, 600, 400)
+        self.wait_for_dialog(album, "move_sticker.bmp")
+        return saved
+
+    def print_dialog_open(self, album):
+        saved = self.peel_and_hold(album)
+        self.click(album, 600, 400)
+        album.key("p")
+        album.xdotool("search", "--sync", "--name", "^Print$")
+        return saved
+
+    def dragged(self, album):
+        grab = opaque_point(self.PLACED)
+        self.move(album, *on_screen(grab))
+        album.press()
+        self.move(album, on_screen(grab)[0] + 200, on_screen(grab)[1] + 100)
+        moved = (0, *centred(0, (grab[0] + 200, grab[1] + 100)), 0)
+        self.wait_for_page(album, 1, [moved], what="the dragged sticker")
+        return [(0, *moved[1:3], 11, 0)]
+
     def test_a_signal_saves_the_page_whatever_is_open_and_ends_the_album(self):
-        # The sticker carried or dragged at the end stays where it hangs.
-        placed = (0, 100, 100, 0)
+        # A sticker carried or dragged at the end stays where it hangs.
         cases = [
-            ("SIGTERM, the move hint open", signal.SIGTERM, "hint"),
-            ("SIGHUP, a peeled sticker carried", signal.SIGHUP, "carried"),
-            ("SIGINT, a sticker dragged", signal.SIGINT, "dragged"),
+            ("SIGTERM, the move hint open", signal.SIGTERM, self.hint_open),
+            ("SIGHUP, a peeled sticker carried", signal.SIGHUP, self.peel_and_hold),
+            ("SIGINT, a sticker dragged", signal.SIGINT, self.dragged),
+            ("SIGTERM, the print dialog open", signal.SIGTERM, self.print_dialog_open),
         ]
         for name, number, situation in cases:
             with self.subTest(name):
-                hints = options_file(0, 0, 0, 1) if situation == "hint" else options_file(0, 0, 0, 0)
-                album = self.open_album({"save6/page01.sav": page_file([placed]),
+                hints = options_file(0, 0, 0, 1 if situation == self.hint_open else 0)
+                album = self.open_album({"save6/page01.sav": page_file([self.PLACED]),
                                          "options6.dta": hints}, hints_seen=False)
+                spooler = PrintServer(album.root / "cups")
+                self.addCleanup(spooler.close)
+                album.extra_env.update(spooler.env, HOME=str(album.root))
                 self.enter_album(album)
-                self.wait_for_page(album, 1, [placed])
-                if situation == "dragged":
-                    grab = opaque_point(placed)
-                    self.move(album, *on_screen(grab))
-                    album.press()
-                    self.move(album, on_screen(grab)[0] + 200, on_screen(grab)[1] + 100)
-                    moved = (0, *centred(0, (grab[0] + 200, grab[1] + 100)), 0)
-                    self.wait_for_page(album, 1, [moved], what="the dragged sticker")
-                    expected = [(0, *moved[1:3], 11, 0)]
-                else:
-                    self.click(album, *centre(palette_rect(1)))
-                    self.move(album, 600, 400)
-                    new = (1, *centred(1, (510, 310)), 0)
-                    self.wait_for_page(album, 1, [placed, new], what="the peeled sticker")
-                    if situation == "hint":
-                        self.click(album, 600, 400)
-                        self.wait_for_dialog(album, "move_sticker.bmp")
-                    expected = [(0, 100, 100, 12, 0), (1, *new[1:3], 11, 0)]
+                self.wait_for_page(album, 1, [self.PLACED])
+                expected = situation(album)
                 album.process.send_signal(number)
                 self.assertEqual(ended_within(album, 2), -number)
                 self.assertEqual(self.saved_page(album), expected)
                 self.assertEqual(album.file("options6.dta"), hints)
+
+    def test_a_signal_at_the_start_up_message_box_ends_the_album_and_leaves_the_pages_alone(self):
+        page = page_file([self.PLACED])
+        album = self.open_album({"save6/page01.sav": page}, missing=["data6/b0101.dat"])
+        album.start()
+        album.process.send_signal(signal.SIGTERM)
+        self.assertEqual(ended_within(album, 2), -signal.SIGTERM)
+        self.assertEqual(album.file("save6/page01.sav"), page)
 
     def test_the_album_saves_and_ends_when_its_display_goes_away(self):
         album = self.open_album()
@@ -97,6 +125,8 @@ class SessionEnd(AlbumCase):
         self.assertGreater(status, 0, "ended by a signal")
         self.assertEqual(self.saved_page(album), [(1, *new[1:3], 11, 0)])
         # The next session's album is the first copy again, on a new display.
+        album.process.stdout.close()
+        album.process.stderr.close()
         album.x = harness.XServer()
         self.enter_album(album)
         self.wait_for_page(album, 1, [new], what="the saved sticker after the restart")
