@@ -3,6 +3,7 @@ print dialog, a GTK window of the same process) takes the keyboard focus and lea
 album active, so the tune plays on through it and is not started again when it closes.
 Only focus going to another program deactivates the album (test_music)."""
 
+import subprocess
 import sys
 import unittest
 
@@ -21,8 +22,21 @@ def setUpModule():
 
 class Activation(AlbumCase):
     def test_the_print_dialog_keeps_the_album_active_and_its_tune_playing(self):
+        for window_manager in (False, True):
+            with self.subTest(window_manager=window_manager):
+                self.check_print_dialog(window_manager)
+
+    def check_print_dialog(self, window_manager):
         album = harness.Album(audio="disk")
         self.addCleanup(self._close, album)
+        if window_manager:
+            manager = subprocess.Popen(["openbox", "--sm-disable"], env=album.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.addCleanup(manager.wait)
+            self.addCleanup(manager.terminate)
+            harness.wait_until(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=album.env, capture_output=True,
+                text=True).stdout, what="the window manager")
         spooler = PrintServer(album.root / "cups")
         self.addCleanup(spooler.close)
         album.extra_env.update(spooler.env, HOME=str(album.root))
@@ -38,6 +52,7 @@ class Activation(AlbumCase):
             return audio.read()
 
         start = None
+
         def tune_started():
             nonlocal start
             start = audio.read().first_audible(0, audio.frames_written())
@@ -45,7 +60,7 @@ class Activation(AlbumCase):
         harness.wait_until(tune_started, timeout=20, what="the tune at start-up")
 
         album.key("p")
-        dialog = album_output(album, "search", "--sync", "--name", "^Print$")
+        album_output(album, "search", "--sync", "--name", "^Print$")
         harness.wait_until(lambda: album_output(album, "getwindowfocus") != screen_window,
                            what="the print dialog to take the focus")
         opened = audio.frames_written()
@@ -53,7 +68,7 @@ class Activation(AlbumCase):
         self.assertLess(sound.longest_silence(start, len(sound)), frames(GAP),
                         "the tune stopped while the album's own dialog was open")
 
-        album.xdotool("key", "--window", dialog, "Escape")
+        album.key("Escape")
         harness.wait_until(lambda: album_output(album, "getwindowfocus") == screen_window,
                            what="the album to have the focus back")
         closed = audio.frames_written()
