@@ -4,9 +4,10 @@
 #include "user/desktop_events.h"
 
 #include <X11/Xlib.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <pthread.h>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -14,14 +15,17 @@ namespace platform::sdl {
 
 namespace {
 
-sigset_t SessionSignals()
+constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The write end of the pipe the signal handler passes signal numbers through.
+int s_signalPipe = -1;
+
+void OnSignal(int signal)
 {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    sigaddset(&signals, SIGINT);
-    return signals;
+    const int savedErrno = errno;
+    const auto number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = write(s_signalPipe, &number, 1);
+    errno = savedErrno;
 }
 
 // Xlib calls this once its connection has failed and ends the process with exit()
@@ -46,15 +50,27 @@ SessionEnd &SessionEnd::Instance()
 
 void SessionEnd::WatchSignals()
 {
-    if (m_watchingSignals.exchange(true))
+    int ends[2];
+    if (m_watchingSignals.exchange(true) || pipe2(ends, O_CLOEXEC) != 0)
         return;
-    const sigset_t signals = SessionSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([this, signals] {
+    s_signalPipe = ends[1];
+    // A handler, not a blocked mask: the programs that libraries start inherit a mask,
+    // while a handler goes back to the default in them.
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kSessionSignals)
+        sigaction(signal, &action, nullptr);
+    std::thread([this, readEnd = ends[0]] {
         for (;;) {
-            int signal = 0;
-            if (sigwait(&signals, &signal) != 0)
+            unsigned char number = 0;
+            const ssize_t got = read(readEnd, &number, 1);
+            if (got < 0 && errno == EINTR)
                 continue;
+            if (got != 1)
+                return;
+            const int signal = number;
             int first = 0;
             if (!m_signal.compare_exchange_strong(first, signal)) {
                 // The same signal again before the user-interface thread came round to
@@ -92,10 +108,6 @@ void SessionEnd::EndIfRequested()
 void SessionEnd::EndBySignal(int signal)
 {
     std::signal(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal);
     _exit(128 + signal);
 }

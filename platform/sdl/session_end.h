@@ -13,9 +13,9 @@ class SessionEnd {
 public:
     static SessionEnd &Instance();
 
-    // Before any other thread starts: the signals are blocked in every thread, and one
-    // thread of their own waits for them and wakes the user-interface thread. The same
-    // signal again while the first still waits to be served ends the process at once.
+    // At the start: the signals' handler hands them to a thread of their own, which
+    // wakes the user-interface thread. The same signal again while the first still
+    // waits to be served ends the process at once.
     void WatchSignals();
     // After the video has started, and again whenever the event pump runs (GTK puts its
     // own handler in when it opens its display): an X I/O error ends the session, with
