@@ -11,7 +11,12 @@ import harness
 from album_case import AlbumCase
 from music_audio import Recording, frames
 from print_spooler import PrintServer
-from test_music import GAP, LISTEN, SOUND_FONTS, album_output
+from test_music import LISTEN, SOUND_FONTS, album_output
+
+# The longest silence allowed in the tune: a deactivation closes the output, and even a
+# restart straight after is silent for about 170 ms (the output's reset); a loaded
+# machine's glitch in the synthesizer is shorter.
+INTERRUPTION = 0.12
 
 
 def setUpModule():
@@ -65,7 +70,7 @@ class Activation(AlbumCase):
                            what="the print dialog to take the focus")
         opened = audio.frames_written()
         sound = played(opened + frames(LISTEN), "the tune with the dialog open")
-        self.assertLess(sound.longest_silence(start, len(sound)), frames(GAP),
+        self.assertLess(sound.longest_silence(start, len(sound)), frames(INTERRUPTION),
                         "the tune stopped while the album's own dialog was open")
 
         album.key("Escape")
@@ -73,7 +78,7 @@ class Activation(AlbumCase):
                            what="the album to have the focus back")
         closed = audio.frames_written()
         sound = played(closed + frames(LISTEN), "the tune after the dialog")
-        self.assertLess(sound.longest_silence(start, len(sound)), frames(GAP),
+        self.assertLess(sound.longest_silence(start, len(sound)), frames(INTERRUPTION),
                         "the tune stopped or started again when the dialog closed")
         self.assertTrue(album.running())
 
