@@ -2,6 +2,7 @@
 // starts the layer and runs the application's WinMain.
 #include "mm/audio_mixer.h"
 #include "sdl/screen.h"
+#include "sdl/session_end.h"
 #include "win32.h"
 
 #include <SDL.h>
@@ -14,6 +15,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 int main(int argc, char **argv)
 {
+    // The end of the session reaches the windows as on Windows; SDL's own handlers
+    // would make a close request of a signal, which a modal dialog takes for Cancel.
+    auto &sessionEnd = platform::sdl::SessionEnd::Instance();
+    sessionEnd.WatchSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL quietly falls back to drawing nowhere when it finds no display; only a
     // test that asks for such a driver on purpose may run that way.
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -25,6 +31,7 @@ int main(int argc, char **argv)
                      std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : " that it can open");
         return 1;
     }
+    sessionEnd.WatchDisplay();
     // The audio device and the sound font start now, so that the font has loaded in the
     // background by the time the program opens its MIDI output.
     platform::mm::Mixer();

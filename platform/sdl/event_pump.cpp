@@ -1,6 +1,8 @@
 #include "sdl/event_pump.h"
 
 #include "sdl/screen.h"
+#include "sdl/session_end.h"
+#include "sdl/x11_focus.h"
 #include "user/desktop_events.h"
 #include "win32.h"
 
@@ -117,11 +119,22 @@ bool EventPump::Start()
 
 void EventPump::Pump()
 {
+    auto &sessionEnd = SessionEnd::Instance();
+    sessionEnd.EndIfRequested();
+    sessionEnd.WatchDisplay();
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || !Start())
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         Dispatch(event);
+    // The screen's window hears nothing when the focus moves on from the program's own
+    // dialog to another program.
+    if (!m_focusWithOwnWindow)
+        return;
+    const FocusHolder holder = XFocusHolder(Screen::Instance().NativeWindow());
+    m_focusWithOwnWindow = holder == FocusHolder::OwnWindow;
+    if (holder == FocusHolder::Other)
+        desktop::FocusChanged(false);
 }
 
 void EventPump::Wait()
@@ -167,16 +180,17 @@ void EventPump::Dispatch(const SDL_Event &event)
         if (const UINT key = VirtualKeyOf(event.key.keysym.sym))
             desktop::KeyChanged(key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
         break;
-    case SDL_QUIT: // a signal asking the program to end
-        desktop::CloseRequested();
-        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focusWithOwnWindow = false;
             desktop::FocusChanged(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            desktop::FocusChanged(false);
+            // A dialog of the program's own (the print dialog) keeps it active.
+            m_focusWithOwnWindow = XFocusHolder(Screen::Instance().NativeWindow()) == FocusHolder::OwnWindow;
+            if (!m_focusWithOwnWindow)
+                desktop::FocusChanged(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             desktop::CloseRequested();

@@ -28,6 +28,8 @@ private:
 
     std::atomic<std::uint32_t> m_wakeEvent{0};
     std::atomic<bool> m_wakePending{false};
+    // The desktop's focus went to a window of this process other than the screen's.
+    bool m_focusWithOwnWindow = false;
 };
 
 } // namespace platform::sdl

@@ -71,9 +71,12 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
             SendMessageA(window, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window of the focus (a dialog, not its button).
         if (wParam == VK_F4 && (lParam & (1 << 29)))
-            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessageA(tree.TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);

@@ -9,6 +9,8 @@
 #include "user/window_tree.h"
 #include "win32.h"
 
+#include <vector>
+
 namespace platform::user {
 
 namespace {
@@ -62,7 +64,8 @@ void KeyChanged(UINT virtualKey, bool down, bool repeat)
     event.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
     event.virtualKey = virtualKey;
     event.repeat = repeat;
-    event.alt = keyboard.AsyncDown(VK_MENU) && virtualKey != VK_MENU;
+    // Alt itself, and every key while it is held, is a system key.
+    event.alt = keyboard.AsyncDown(VK_MENU);
     event.position = Pointer::Instance().Position();
     event.time = MessageQueue::Now();
     InputQueue::Instance().Append(event);
@@ -96,6 +99,21 @@ void CloseRequested()
     while (main->owner != nullptr)
         main = main->owner;
     PostMessageA(main->Enabled() ? main->handle : active->handle, WM_CLOSE, 0, 0);
+}
+
+void SessionEnding()
+{
+    // Back to front, so an owner hears it before the windows it owns, as Windows does.
+    auto &tree = WindowTree::Instance();
+    std::vector<HWND> tops;
+    for (Window *top : tree.TopLevelWindows())
+        tops.insert(tops.begin(), top->handle);
+    for (HWND top : tops)
+        if (tree.Find(top) != nullptr)
+            SendMessageA(top, WM_QUERYENDSESSION, 0, 0);
+    for (HWND top : tops)
+        if (tree.Find(top) != nullptr)
+            SendMessageA(top, WM_ENDSESSION, TRUE, 0);
 }
 
 } // namespace desktop

@@ -25,5 +25,10 @@ void SetOwnDesktopWindowOpen(bool open);
 // owner of the active window), or to the active window itself while the main window
 // is disabled under a modal dialog, which then closes like with Escape.
 void CloseRequested();
+// The session ends (log-off, shut-down, the display gone), whatever is open: every
+// top-level window gets WM_QUERYENDSESSION(0, 0), then WM_ENDSESSION(TRUE, 0), owners
+// before the windows they own. An answer of FALSE cannot stop it. The caller ends the
+// process afterwards, as Windows does once the last window has answered.
+void SessionEnding();
 
 } // namespace platform::user::desktop

@@ -89,6 +89,19 @@ void CMainWindow::OnClose(HWND window)
     DestroyWindow(window);
 }
 
+void CMainWindow::OnEndSession(BOOL ending)
+{
+    // The system ends the program as soon as this returns, whatever is open: the page
+    // and the options are saved now. A sticker still carried or dragged is on the page
+    // where it hangs and is kept there. Until start-up has loaded the page (a start-up
+    // message box is open) there is nothing of the child's to save.
+    if (!ending || g_pApplication == nullptr)
+        return;
+    LogMessage("WM_EndSession");
+    g_animDoc.SavePage();
+    CInitialization().SaveToFile();
+}
+
 LRESULT CALLBACK CMainWindow::MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CMainWindow &self = g_mainWindow;
@@ -103,6 +116,9 @@ LRESULT CALLBACK CMainWindow::MainWindowProc(HWND window, UINT message, WPARAM w
         return 0;
     case WM_CLOSE:
         self.OnClose(window);
+        return 0;
+    case WM_ENDSESSION:
+        self.OnEndSession(static_cast<BOOL>(wParam));
         return 0;
     case WM_ERASEBKGND:
         return 1;

@@ -1,5 +1,6 @@
 // The main window's message handling: start-up in WM_CREATE, painting of the current
-// screen, drawing of the owner-drawn buttons, keys and commands, and the shutdown.
+// screen, drawing of the owner-drawn buttons, keys and commands, the shutdown, and the
+// saving of the child's work when the session ends.
 #pragma once
 
 #include "win32.h"
@@ -27,6 +28,7 @@ private:
     LRESULT OnCreate(HWND window);
     void OnPaint(HWND window);
     void OnClose(HWND window);
+    void OnEndSession(BOOL ending);
 
     AppState m_appState = AppState::Title;
 };

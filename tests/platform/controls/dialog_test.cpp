@@ -3,11 +3,18 @@
 // dialog shows, the disabled owner, and the dialog keys.
 #include "hint_template.h"
 #include "message_log.h"
+#include "user/desktop_events.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,6 +169,93 @@ TEST_F(DialogTest, AnInvalidOwnerFailsWithZeroAndAnExtendedTemplateWithMinusOne)
     const WORD extended[] = {1, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0, 0, 0};
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(extended), m_owner, HintProc, 0), -1);
     EXPECT_FALSE(EndDialog(m_owner, 1));
+}
+
+// Alt+F4 with the dialog up, each message with the point where its handling ended
+// ("done"), so that a posted message shows after the handler that posted it returned.
+struct AltF4 {
+    static inline WNDPROC dialogProc = nullptr;
+    static inline WNDPROC buttonProc = nullptr;
+    static inline Lines lines;
+    static inline std::atomic<HWND> dialog{nullptr};
+
+    static LRESULT CALLBACK Dialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Logged("dialog", dialogProc, window, message, wParam, lParam);
+    }
+    static LRESULT CALLBACK Button(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Logged("button", buttonProc, window, message, wParam, lParam);
+    }
+    static LRESULT Logged(const char *name, WNDPROC next, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const char *what = message == WM_SYSKEYDOWN  ? "SYSKEYDOWN"
+                           : message == WM_SYSCOMMAND ? "SYSCOMMAND"
+                           : message == WM_CLOSE      ? "CLOSE"
+                           : message == WM_COMMAND    ? "COMMAND"
+                           : message == WM_DESTROY    ? "DESTROY"
+                                                      : nullptr;
+        char line[80] = "";
+        if (what != nullptr) {
+            std::snprintf(line, sizeof line, "%s %s %llx %llx", name, what, static_cast<unsigned long long>(wParam),
+                          static_cast<unsigned long long>(lParam));
+            lines.push_back(line);
+        }
+        const LRESULT result = CallWindowProcA(next, window, message, wParam, lParam);
+        if (what != nullptr && message != WM_DESTROY)
+            lines.push_back(std::string(line) + " done");
+        return result;
+    }
+    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_INITDIALOG) {
+            AltF4::dialog = dialog;
+            dialogProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AltF4::Dialog)));
+            buttonProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(GetDlgItem(dialog, IDOK), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AltF4::Button)));
+            platform::user::desktop::KeyChanged(VK_MENU, true, false);
+            platform::user::desktop::KeyChanged(VK_F4, true, false);
+        }
+        return HintProc(dialog, message, wParam, lParam);
+    }
+};
+
+TEST_F(DialogTest, AltF4ClosesTheDialogLikeEscapeAndLeavesItsButtonStanding)
+{
+    // As recorded on Windows: the keys reach the focused button as system keys; its
+    // default handling posts SC_CLOSE to the dialog, whose default sends it WM_CLOSE,
+    // which posts IDCANCEL from no control.
+    const std::vector<WORD> words = HintTemplate();
+    AltF4::lines.clear();
+    // A dialog stranded by the keys is ended from outside after a while, as IDABORT.
+    std::mutex lock;
+    std::condition_variable done;
+    bool ended = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        if (!done.wait_for(guard, std::chrono::seconds(5), [&] { return ended; }))
+            PostMessageA(AltF4::dialog.load(), WM_COMMAND, IDABORT, 0);
+    });
+    const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
+                                                   reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), m_owner,
+                                                   AltF4::Proc, 0);
+    {
+        std::lock_guard guard(lock);
+        ended = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_EQ(result, IDCANCEL);
+    platform::user::desktop::KeyChanged(VK_F4, false, false);
+    platform::user::desktop::KeyChanged(VK_MENU, false, false);
+    controls_test::Pump();
+    EXPECT_EQ(AltF4::lines, (Lines{"button SYSKEYDOWN 12 20000001", "button SYSKEYDOWN 12 20000001 done",
+                                   "button SYSKEYDOWN 73 20000001", "button SYSKEYDOWN 73 20000001 done",
+                                   "dialog SYSCOMMAND f060 0", "dialog CLOSE 0 0", "dialog CLOSE 0 0 done",
+                                   "dialog SYSCOMMAND f060 0 done", "dialog COMMAND 2 0", "dialog COMMAND 2 0 done",
+                                   "dialog DESTROY 0 0", "button DESTROY 0 0"}));
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
 }
 
 } // namespace

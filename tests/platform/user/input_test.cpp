@@ -301,3 +301,51 @@ TEST(Input, DesktopCloseRequestClosesTheMainWindowOrElseTheModalPopup)
 }
 
 } // namespace
+
+TEST(Input, AltF4ClosesTheTopLevelWindowOfTheFocus)
+{
+    // Alt and every key held with it are system keys; the close request goes to the
+    // top-level window whichever of its windows has the focus, and leaves the focus
+    // window standing until the top-level window goes.
+    for (const char *focusName : {"main", "button"}) {
+        SCOPED_TRACE(focusName);
+        SetHandler(nullptr);
+        Screen s;
+        const std::string focus = focusName;
+        SetFocus(focus == "main" ? s.main : s.button);
+        Watch({WM_KEYDOWN, WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
+        desktop::KeyChanged(VK_MENU, true, false);
+        desktop::KeyChanged(VK_F4, true, false);
+        Pump();
+        EXPECT_THAT(Take(), ElementsAre(focus + " WM_SYSKEYDOWN 18", focus + " WM_SYSKEYDOWN 115",
+                                        "main WM_SYSCOMMAND 0xf060", "main WM_CLOSE", "main WM_DESTROY",
+                                        "button WM_DESTROY"));
+        desktop::KeyChanged(VK_F4, false, false);
+        desktop::KeyChanged(VK_MENU, false, false);
+        Pump();
+    }
+}
+
+TEST(Input, SessionEndAsksEveryTopLevelWindowThenEndsItOwnersFirst)
+{
+    HWND owner = Make("ending owner", kPopup, {0, 0, 400, 300});
+    HWND dialog = Make("ending dialog", kPopup, {100, 100, 200, 200}, owner);
+    Make("ending child", kChild, {10, 10, 20, 20}, dialog);
+    Pump();
+    EXPECT_EQ(DefWindowProcA(owner, WM_QUERYENDSESSION, 0, 0), TRUE);
+    // A window that declines cannot keep the session.
+    SetHandler([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_QUERYENDSESSION && window == dialog)
+            return FALSE;
+        return std::nullopt;
+    });
+    Watch({WM_QUERYENDSESSION, WM_ENDSESSION, WM_CLOSE, WM_DESTROY});
+    desktop::SessionEnding();
+    std::vector<std::string> lines;
+    for (const std::string &line : Take())
+        if (line.starts_with("ending "))
+            lines.push_back(line);
+    EXPECT_THAT(lines, ElementsAre("ending owner WM_QUERYENDSESSION 0 0", "ending dialog WM_QUERYENDSESSION 0 0",
+                                   "ending owner WM_ENDSESSION 1 0", "ending dialog WM_ENDSESSION 1 0"));
+    SetHandler(nullptr);
+}

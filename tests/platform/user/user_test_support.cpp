@@ -2,6 +2,7 @@
 
 #include "sdl/screen.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -48,6 +49,9 @@ std::string MessageName(UINT message)
         {WM_ENABLE, "WM_ENABLE"},
         {WM_PAINT, "WM_PAINT"},
         {WM_CLOSE, "WM_CLOSE"},
+        {WM_QUERYENDSESSION, "WM_QUERYENDSESSION"},
+        {WM_ENDSESSION, "WM_ENDSESSION"},
+        {WM_SYSCOMMAND, "WM_SYSCOMMAND"},
         {WM_ERASEBKGND, "WM_ERASEBKGND"},
         {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
         {WM_ACTIVATEAPP, "WM_ACTIVATEAPP"},
@@ -125,6 +129,14 @@ std::string Details(UINT message, WPARAM wParam, LPARAM lParam)
         return " " + std::to_string(wParam);
     case WM_CHAR:
         return " " + std::string(1, static_cast<char>(wParam));
+    case WM_SYSCOMMAND: {
+        char command[16];
+        std::snprintf(command, sizeof command, " 0x%04x", static_cast<unsigned>(wParam));
+        return command;
+    }
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+        return " " + std::to_string(wParam) + " " + std::to_string(lParam);
     default:
         return "";
     }

@@ -1,0 +1,54 @@
+"""A private print spooler (CUPS) for end-to-end tests that open the album's print dialog:
+one default queue that prints to a PDF file, all its state in a folder of the test's."""
+
+import os
+import socket
+import subprocess
+
+import harness
+
+PDF_DRIVER = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+
+
+class PrintServer:
+    """A private print spooler with one default PDF queue, so that the album's Print opens
+    the desktop's print dialog; all its state lies in `folder`."""
+
+    def __init__(self, folder):
+        folder.mkdir()
+        for sub in ("spool", "cache", "state", "log", "ppd"):
+            (folder / sub).mkdir()
+        self.socket = folder / "cups.sock"
+        (folder / "cupsd.conf").write_text(
+            f"Listen {self.socket}\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+            "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+        (folder / "cups-files.conf").write_text(
+            f"FileDevice Yes\nServerRoot {folder}\nRequestRoot {folder}/spool\n"
+            f"CacheDir {folder}/cache\nStateDir {folder}/state\nTempDir {folder}/spool\n"
+            f"AccessLog {folder}/log/access_log\nErrorLog {folder}/log/error_log\n"
+            f"PageLog {folder}/log/page_log\n")
+        self.env = {"CUPS_SERVER": str(self.socket), "CUPS_SERVERROOT": str(folder)}
+        self.daemon = subprocess.Popen(
+            ["/usr/sbin/cupsd", "-f", "-c", str(folder / "cupsd.conf"), "-s", str(folder / "cups-files.conf")],
+            env={**os.environ, **self.env}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            harness.wait_until(self.accepts, timeout=10, what="the print spooler")
+            for arguments in (["-p", "FILEPDF", "-E", "-v", f"file://{folder}/out.pdf", "-P", PDF_DRIVER],
+                              ["-d", "FILEPDF"]):
+                subprocess.run(["/usr/sbin/lpadmin", *arguments], env={**os.environ, **self.env},
+                               check=True, capture_output=True)
+        except BaseException:
+            self.close()
+            raise
+
+    def accepts(self):
+        with socket.socket(socket.AF_UNIX) as client:
+            return client.connect_ex(str(self.socket)) == 0
+
+    def close(self):
+        self.daemon.terminate()
+        try:
+            self.daemon.wait(5)
+        except subprocess.TimeoutExpired:
+            self.daemon.kill()
+            self.daemon.wait()
