@@ -41,7 +41,7 @@ public:
     MMRESULT TimeGetDevCaps(TIMECAPS &caps) override { return m_system.TimeGetDevCaps(caps); }
     MMRESULT TimeBeginPeriod(UINT period) override { return m_system.TimeBeginPeriod(period); }
     MMRESULT TimeEndPeriod(UINT period) override { return m_system.TimeEndPeriod(period); }
-    UINT TimeSetEvent(UINT period, LPTIMECALLBACK callback, DWORD_PTR user) override
+    UINT TimeSetEvent(UINT period, MUSIC_TIMER_PROC callback, DWORD_PTR user) override
     {
         if (std::this_thread::get_id() != m_mainThread)
             ++timerThreadRestarts;
