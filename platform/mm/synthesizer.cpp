@@ -1,5 +1,7 @@
 #include "mm/synthesizer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace platform::mm {
@@ -10,6 +12,12 @@ const char *const kSoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
+
+// Below this level (-100 dB) a dying reverb tail is inaudible.
+constexpr float kSilence = 1e-5f;
+// The silence, with no voice sounding, after which the synthesizer rests: long enough
+// that a tail's zero crossing is not taken for its end.
+constexpr int kFramesBeforeRest = 4096;
 
 void Delete(Synthesizer::Loaded loaded)
 {
@@ -64,6 +72,8 @@ void Synthesizer::Adopt(Loaded loaded)
         return;
     Delete(m_loaded);
     m_loaded = loaded;
+    m_resting = false;
+    m_silentFrames = 0;
     for (int channel = 0; channel < 16; ++channel)
         Apply(channel);
 }
@@ -87,6 +97,8 @@ void Synthesizer::Message(BYTE status, BYTE data1, BYTE data2)
     const int channel = status & 0x0F;
     Channel &state = m_channels[channel];
     fluid_synth_t *synth = m_loaded.synth;
+    m_resting = false;
+    m_silentFrames = 0;
     switch (status & 0xF0) {
     case 0x80:
         if (synth)
@@ -146,7 +158,18 @@ bool Synthesizer::Render(float *out, int frames)
 {
     if (!m_loaded.synth)
         return false;
-    return fluid_synth_write_float(m_loaded.synth, frames, out, 0, 2, out, 1, 2) == FLUID_OK;
+    if (m_resting) {
+        std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+        return true;
+    }
+    if (fluid_synth_write_float(m_loaded.synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK)
+        return false;
+    const bool silent = fluid_synth_get_active_voice_count(m_loaded.synth) == 0 &&
+                        std::all_of(out, out + 2 * static_cast<std::size_t>(frames),
+                                    [](float sample) { return std::fabs(sample) < kSilence; });
+    m_silentFrames = silent ? m_silentFrames + frames : 0;
+    m_resting = m_silentFrames >= kFramesBeforeRest;
+    return true;
 }
 
 } // namespace platform::mm
