@@ -7,10 +7,11 @@
 namespace platform::mm {
 namespace {
 
-// The General MIDI sound fonts Debian installs, best first.
+// The General MIDI sound fonts Debian installs, the small one first: it plays the
+// album's tune well and keeps the album's memory and start-up small.
 const char *const kSoundFonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
 
 // Below this level (-100 dB) a dying reverb tail is inaudible.
@@ -58,6 +59,10 @@ Synthesizer::Loaded Synthesizer::Load(int rate)
     fluid_settings_setnum(loaded.settings, "synth.sample-rate", rate);
     // The mixer serialises every call.
     fluid_settings_setint(loaded.settings, "synth.threadsafe-api", 0);
+    // Only the instruments a channel selects are read into memory, when it selects them.
+    // Reading the whole font at once also ran FluidSynth's OpenMP workers, which spin
+    // for a while after their work: most of the album's start-up CPU.
+    fluid_settings_setint(loaded.settings, "synth.dynamic-sample-loading", 1);
     loaded.synth = new_fluid_synth(loaded.settings);
     if (!loaded.synth || fluid_synth_sfload(loaded.synth, soundFont, 1) == FLUID_FAILED) {
         Delete(loaded);
