@@ -25,6 +25,7 @@ void AudioMixer::CloseMidi()
 {
     std::lock_guard guard(m_lock);
     // The last output closed: nothing of the music, reverb tails included, outlives it.
+    // What was still waiting for its frame is dropped.
     if (m_midiOutputs > 0 && --m_midiOutputs == 0) {
         m_pending.clear();
         m_synthesizer.Reset();

@@ -20,6 +20,9 @@ constexpr float kSilence = 1e-5f;
 // that a tail's zero crossing is not taken for its end.
 constexpr int kFramesBeforeRest = 4096;
 
+// FluidSynth renders in steps of this many frames.
+constexpr int kStepFrames = 64;
+
 void Delete(Synthesizer::Loaded loaded)
 {
     if (loaded.synth)
@@ -155,8 +158,18 @@ void Synthesizer::NotesOff()
 void Synthesizer::Reset()
 {
     m_channels = {};
-    if (m_loaded.synth)
-        fluid_synth_system_reset(m_loaded.synth);
+    if (!m_loaded.synth)
+        return;
+    // A reset leaves sounding voices ringing (and undoes an all-sounds-off given just
+    // before it), so they are stopped after it; one rendered step carries that out,
+    // and a second reset clears the reverb and chorus they fed meanwhile.
+    fluid_synth_system_reset(m_loaded.synth);
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_all_sounds_off(m_loaded.synth, channel);
+    std::array<float, 2 * kStepFrames> step;
+    fluid_synth_write_float(m_loaded.synth, kStepFrames, step.data(), 0, 2, step.data(), 1, 2);
+    fluid_synth_system_reset(m_loaded.synth);
+    m_silentFrames = 0;
 }
 
 bool Synthesizer::Render(float *out, int frames)

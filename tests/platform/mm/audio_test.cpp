@@ -304,4 +304,31 @@ TEST(AudioMixer, TheSynthesizerRestsWhileSilentAndSoundsAgainAtTheNextNote)
     EXPECT_GT(render(3), 0.01f) << "woken by the next note";
 }
 
+TEST(AudioMixer, NothingOfTheMusicBeforeAClosedOutputSoundsAtTheNextOpen)
+{
+    if (!SoundFontInstalled())
+        GTEST_SKIP() << "no General MIDI sound font installed";
+    for (const bool devicePlaying : {false, true}) {
+        AudioMixer mixer;
+        StartMusic(mixer, devicePlaying);
+        std::vector<float> out(2 * platform::mm::kDeviceFrames);
+        const auto peak = [&](int blocks) {
+            float peak = 0;
+            for (int block = 0; block < blocks; ++block) {
+                mixer.Render(out.data(), platform::mm::kDeviceFrames);
+                for (float sample : out)
+                    peak = std::max(peak, std::fabs(sample));
+            }
+            return peak;
+        };
+        mixer.MidiMessage(0x90, 60, 127);
+        EXPECT_GT(peak(10), 0.01f);
+        // The output is reset and closed, as the sequencer's Close does, then opened again.
+        mixer.MidiNotesOff();
+        mixer.CloseMidi();
+        mixer.OpenMidi();
+        EXPECT_LT(peak(10), 1e-3f) << (devicePlaying ? "played by a device" : "no device");
+    }
+}
+
 } // namespace
