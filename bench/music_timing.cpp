@@ -3,10 +3,13 @@
 //
 //   onset  A click track (wood-block clicks at uneven distances) played by the sequencer
 //          on the system's own timer into the software synthesizer and recorded by SDL's
-//          disk driver. Each click's onset in the recording is set against its time in
-//          the file after the best straight-line fit, which takes out the fixed latency
-//          and the disk driver's own pace (it writes a little faster or slower than the
-//          clock); what remains is how far each note sounds from where it belongs.
+//          disk driver. Each click's onset is set against its time in the file after the
+//          best straight-line fit, which takes out the fixed latency; what remains is how
+//          far each note sounds from where it belongs. The disk driver has no clock of its
+//          own: it writes a block, then waits about a block's time, so its file runs at an
+//          uneven pace. The onset's time is therefore taken as a device would play it, when
+//          its block was written ("median_ms" ...), and also as its place in the file
+//          ("in_file_..."), which carries the driver's unevenness as well.
 //   loop   The album's tune played through its restart, once counted in exact periods
 //          (the file's own gap, to a period) and once on the system's timer: the gap from
 //          the last note of one round to the first note of the next.
@@ -186,6 +189,29 @@ double Quantile(std::vector<double> values, double q)
     return values[std::min(index, values.size() - 1)];
 }
 
+// The straight line through (x, y) by least squares, and each point's distance from it.
+struct Fit {
+    double slope = 0;
+    std::vector<double> errors;
+};
+
+Fit FitLine(const std::vector<double> &x, const std::vector<double> &y)
+{
+    const double n = static_cast<double>(x.size());
+    const double meanX = std::accumulate(x.begin(), x.end(), 0.0) / n;
+    const double meanY = std::accumulate(y.begin(), y.end(), 0.0) / n;
+    double sxy = 0, sxx = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - meanX) * (y[i] - meanY);
+        sxx += (x[i] - meanX) * (x[i] - meanX);
+    }
+    Fit fit;
+    fit.slope = sxy / sxx;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        fit.errors.push_back(std::fabs(y[i] - (meanY + fit.slope * (x[i] - meanX))));
+    return fit;
+}
+
 // The distances between clicks, in ticks at 480 a quarter note and 500000 µs a quarter
 // (1.0417 ms a tick): uneven, so that they fall anywhere in the device's blocks.
 constexpr int kClickDeltas[] = {240, 170, 310, 205, 263, 190};
@@ -208,6 +234,23 @@ void Onsets(int clicks, const std::filesystem::path &folder)
 
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    // When each part of the recording reached the file: the disk driver writes each block
+    // when it has rendered it and then waits, so that is when a device would play it.
+    std::vector<std::pair<std::size_t, double>> written;
+    std::atomic<bool> watching{true};
+    const auto started = Clock::now();
+    std::thread watcher([&] {
+        std::size_t last = 0;
+        while (watching) {
+            std::error_code ignored;
+            const auto size = static_cast<std::size_t>(std::filesystem::file_size(recording, ignored));
+            if (!ignored && size / 8 != last) {
+                last = size / 8;
+                written.emplace_back(last, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        }
+    });
     TimingSystem system(true);
     {
         MIDI_SEQUENCER sequencer(system);
@@ -217,6 +260,19 @@ void Onsets(int clicks, const std::filesystem::path &folder)
         sequencer.Close();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    watching = false;
+    watcher.join();
+    // The time a frame sounds: that of the write that brought it, less the frames after it
+    // in that write.
+    const auto soundsAt = [&](std::size_t frame) {
+        const auto found = std::upper_bound(written.begin(), written.end(), std::make_pair(frame, 1e300),
+                                            [](const auto &a, const auto &b) { return a.first < b.first; });
+        if (found == written.end())
+            return 1e300;
+        const std::size_t blockStart = found == written.begin() ? 0 : std::prev(found)->first;
+        return found->second - 1000.0 * static_cast<double>(found->first - blockStart) / kRate +
+               1000.0 * static_cast<double>(frame - blockStart) / kRate;
+    };
 
     std::vector<float> frames;
     {
@@ -245,26 +301,18 @@ void Onsets(int clicks, const std::filesystem::path &folder)
         }
         onsetMs.push_back(1000.0 * static_cast<double>(frame) / kRate);
     }
+    std::vector<double> heardMs;
+    for (const double ms : onsetMs)
+        heardMs.push_back(soundsAt(static_cast<std::size_t>(std::lround(ms * kRate / 1000))));
     if (onsetMs.size() != fileMs.size()) {
         std::printf("\"onset\": {\"error\": \"%zu onsets found for %zu clicks\"},\n", onsetMs.size(), fileMs.size());
         return;
     }
-    // Least squares onset = a + b * file time.
-    const double n = static_cast<double>(fileMs.size());
-    const double meanX = std::accumulate(fileMs.begin(), fileMs.end(), 0.0) / n;
-    const double meanY = std::accumulate(onsetMs.begin(), onsetMs.end(), 0.0) / n;
-    double sxy = 0, sxx = 0;
-    for (std::size_t i = 0; i < fileMs.size(); ++i) {
-        sxy += (fileMs[i] - meanX) * (onsetMs[i] - meanY);
-        sxx += (fileMs[i] - meanX) * (fileMs[i] - meanX);
-    }
-    const double slope = sxy / sxx;
-    std::vector<double> errors;
-    for (std::size_t i = 0; i < fileMs.size(); ++i)
-        errors.push_back(std::fabs(onsetMs[i] - (meanY + slope * (fileMs[i] - meanX))));
+    const Fit heard = FitLine(fileMs, heardMs), placed = FitLine(fileMs, onsetMs);
     std::printf("\"onset\": {\"clicks\": %zu, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f, "
-                "\"recording_pace\": %.5f},\n",
-                errors.size(), Quantile(errors, 0.5), Quantile(errors, 0.99), Quantile(errors, 1.0), slope);
+                "\"in_file_median_ms\": %.3f, \"in_file_p99_ms\": %.3f, \"recording_pace\": %.5f},\n",
+                fileMs.size(), Quantile(heard.errors, 0.5), Quantile(heard.errors, 0.99), Quantile(heard.errors, 1.0),
+                Quantile(placed.errors, 0.5), Quantile(placed.errors, 0.99), placed.slope);
 }
 
 // The gap, in ms, between the last note-on before the first restart and the first after it.

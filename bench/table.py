@@ -14,6 +14,8 @@ import sys
 import time
 from pathlib import Path
 
+import music_table
+
 BEGIN = "<!-- results: written by scripts/bench -->"
 END = "<!-- end of results -->"
 
@@ -133,7 +135,7 @@ def main():
              "", "### Drawing", ""] + drawing(imaging) + \
             ["", "### Start-up, memory and idle", ""] + startup(startup_data) + \
             ["", "### Start-up steps", ""] + steps(startup_bench) + \
-            ["", "### Sequencer", ""] + sequencer(sequencer_bench) + ["", END]
+            ["", "### Sequencer", ""] + sequencer(sequencer_bench) + music_table.rows(results) + ["", END]
     text = readme.read_text()
     start, end = text.index(BEGIN), text.index(END) + len(END)
     readme.write_text(text[:start] + "\n".join(lines) + text[end:])
