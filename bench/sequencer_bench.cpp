@@ -30,7 +30,7 @@ public:
     {
         if (m_callback == nullptr)
             return false;
-        m_callback(m_timerId, 0, m_user, 0, 0);
+        m_callback(m_timerId, 1, m_user);
         return true;
     }
 
@@ -61,7 +61,7 @@ public:
     }
     MMRESULT TimeBeginPeriod(UINT) override { return MMSYSERR_NOERROR; }
     MMRESULT TimeEndPeriod(UINT) override { return MMSYSERR_NOERROR; }
-    UINT TimeSetEvent(UINT, LPTIMECALLBACK callback, DWORD_PTR user) override
+    UINT TimeSetEvent(UINT, MUSIC_TIMER_PROC callback, DWORD_PTR user) override
     {
         m_callback = callback;
         m_user = user;
@@ -75,7 +75,7 @@ public:
     void Sleep(DWORD) override {}
 
 private:
-    LPTIMECALLBACK m_callback = nullptr;
+    MUSIC_TIMER_PROC m_callback = nullptr;
     DWORD_PTR m_user = 0;
     UINT m_timerId = 0;
 };

@@ -16,6 +16,7 @@ import time
 from pathlib import Path
 
 import drag_step
+import music_table
 
 BEGIN = "<!-- results: written by scripts/bench -->"
 END = "<!-- end of results -->"
@@ -137,7 +138,7 @@ def main():
             ["", "### Start-up, memory and idle", ""] + startup(startup_data) + \
             ["", "### Drag step, whole process", ""] + drag_step.table(json.loads((results / "drag_step.json").read_text())) + \
             ["", "### Start-up steps", ""] + steps(startup_bench) + \
-            ["", "### Sequencer", ""] + sequencer(sequencer_bench) + ["", END]
+            ["", "### Sequencer", ""] + sequencer(sequencer_bench) + music_table.rows(results) + ["", END]
     text = readme.read_text()
     start, end = text.index(BEGIN), text.index(END) + len(END)
     readme.write_text(text[:start] + "\n".join(lines) + text[end:])

@@ -9,8 +9,6 @@
 namespace platform::mm {
 namespace {
 
-constexpr Uint16 kDeviceFrames = 1024;
-
 void SDLCALL PlayMixer(void *mixer, Uint8 *stream, int bytes)
 {
     const int frames = bytes / static_cast<int>(sizeof(float) * kOutputChannels);

@@ -1,15 +1,27 @@
 #include "mm/synthesizer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace platform::mm {
 namespace {
 
-// The General MIDI sound fonts Debian installs, best first.
+// The General MIDI sound fonts Debian installs, the small one first: it plays the
+// album's tune well and keeps the album's memory and start-up small.
 const char *const kSoundFonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
+
+// Below this level (-100 dB) a dying reverb tail is inaudible.
+constexpr float kSilence = 1e-5f;
+// The silence, with no voice sounding, after which the synthesizer rests: long enough
+// that a tail's zero crossing is not taken for its end.
+constexpr int kFramesBeforeRest = 4096;
+
+// FluidSynth renders in steps of this many frames.
+constexpr int kStepFrames = 64;
 
 void Delete(Synthesizer::Loaded loaded)
 {
@@ -50,6 +62,10 @@ Synthesizer::Loaded Synthesizer::Load(int rate)
     fluid_settings_setnum(loaded.settings, "synth.sample-rate", rate);
     // The mixer serialises every call.
     fluid_settings_setint(loaded.settings, "synth.threadsafe-api", 0);
+    // Only the instruments a channel selects are read into memory, when it selects them.
+    // Reading the whole font at once also ran FluidSynth's OpenMP workers, which spin
+    // for a while after their work: most of the album's start-up CPU.
+    fluid_settings_setint(loaded.settings, "synth.dynamic-sample-loading", 1);
     loaded.synth = new_fluid_synth(loaded.settings);
     if (!loaded.synth || fluid_synth_sfload(loaded.synth, soundFont, 1) == FLUID_FAILED) {
         Delete(loaded);
@@ -64,6 +80,8 @@ void Synthesizer::Adopt(Loaded loaded)
         return;
     Delete(m_loaded);
     m_loaded = loaded;
+    m_resting = false;
+    m_silentFrames = 0;
     for (int channel = 0; channel < 16; ++channel)
         Apply(channel);
 }
@@ -87,6 +105,8 @@ void Synthesizer::Message(BYTE status, BYTE data1, BYTE data2)
     const int channel = status & 0x0F;
     Channel &state = m_channels[channel];
     fluid_synth_t *synth = m_loaded.synth;
+    m_resting = false;
+    m_silentFrames = 0;
     switch (status & 0xF0) {
     case 0x80:
         if (synth)
@@ -138,15 +158,36 @@ void Synthesizer::NotesOff()
 void Synthesizer::Reset()
 {
     m_channels = {};
-    if (m_loaded.synth)
-        fluid_synth_system_reset(m_loaded.synth);
+    if (!m_loaded.synth)
+        return;
+    // A reset leaves sounding voices ringing (and undoes an all-sounds-off given just
+    // before it), so they are stopped after it; one rendered step carries that out,
+    // and a second reset clears the reverb and chorus they fed meanwhile.
+    fluid_synth_system_reset(m_loaded.synth);
+    for (int channel = 0; channel < 16; ++channel)
+        fluid_synth_all_sounds_off(m_loaded.synth, channel);
+    std::array<float, 2 * kStepFrames> step;
+    fluid_synth_write_float(m_loaded.synth, kStepFrames, step.data(), 0, 2, step.data(), 1, 2);
+    fluid_synth_system_reset(m_loaded.synth);
+    m_silentFrames = 0;
 }
 
 bool Synthesizer::Render(float *out, int frames)
 {
     if (!m_loaded.synth)
         return false;
-    return fluid_synth_write_float(m_loaded.synth, frames, out, 0, 2, out, 1, 2) == FLUID_OK;
+    if (m_resting) {
+        std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+        return true;
+    }
+    if (fluid_synth_write_float(m_loaded.synth, frames, out, 0, 2, out, 1, 2) != FLUID_OK)
+        return false;
+    const bool silent = fluid_synth_get_active_voice_count(m_loaded.synth) == 0 &&
+                        std::all_of(out, out + 2 * static_cast<std::size_t>(frames),
+                                    [](float sample) { return std::fabs(sample) < kSilence; });
+    m_silentFrames = silent ? m_silentFrames + frames : 0;
+    m_resting = m_silentFrames >= kFramesBeforeRest;
+    return true;
 }
 
 } // namespace platform::mm

@@ -40,6 +40,9 @@ public:
     // Writes frames interleaved stereo frames; false (nothing written) before the
     // sound font has loaded.
     bool Render(float *out, int frames);
+    // Once no voice has sounded and the output stayed below hearing for a while, Render
+    // writes silence without asking FluidSynth, until the next channel message.
+    bool Resting() const { return m_resting; }
 
 private:
     struct Channel {
@@ -54,6 +57,8 @@ private:
 
     Loaded m_loaded;
     std::array<Channel, 16> m_channels{};
+    bool m_resting = false;
+    int m_silentFrames = 0;
 };
 
 } // namespace platform::mm

@@ -1,14 +1,13 @@
 // The multimedia timer: timeGetDevCaps, timeBeginPeriod/timeEndPeriod and
-// timeSetEvent/timeKillEvent. Each event has a thread of its own that sleeps to
-// absolute deadlines (clock_nanosleep with TIMER_ABSTIME), so periods do not drift.
+// timeSetEvent/timeKillEvent. One timer thread runs every event's callback, as the
+// system's own timer does; it sleeps on a condition variable until the earliest
+// absolute deadline (CLOCK_MONOTONIC), so periods do not drift and nothing wakes it
+// in between but a new or killed event.
 #include "win32.h"
 
-#include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,113 +15,142 @@
 namespace platform::mm {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr UINT kMinPeriod = 1;
 constexpr UINT kMaxPeriod = 1000000;
-// A sleeping event wakes at least this often to see whether it was killed.
-constexpr long kWakeNanoseconds = 4'000'000;
 // An event this far behind its deadline (the process was stopped) starts afresh.
-constexpr long long kMaxLagNanoseconds = 1'000'000'000;
-
-long long ToNanoseconds(const timespec &time)
-{
-    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-timespec FromNanoseconds(long long nanoseconds)
-{
-    return {static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
-}
-
-long long Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return ToNanoseconds(now);
-}
+constexpr Clock::duration kMaxLag = std::chrono::seconds(1);
 
 struct TimerEvent {
-    UINT id = 0;
-    UINT delay = 0;
+    Clock::duration delay{};
     bool periodic = false;
     LPTIMECALLBACK callback = nullptr;
     DWORD_PTR user = 0;
-
-    std::thread thread;
-    std::atomic<bool> killed{false};
-    // A callback is running; a kill from another thread waits for it to return.
-    std::mutex lock;
-    std::condition_variable idle;
-    bool running = false;
+    Clock::time_point deadline;
 };
 
-// The live events. Left alive at exit: a sequencer destroyed during exit still stops
-// its timer through here.
-struct Registry {
-    std::mutex lock;
-    std::map<UINT, std::shared_ptr<TimerEvent>> events;
-    UINT nextId = 1;
-    std::map<UINT, int> periods;
+// The live events and the thread that runs them. Left alive at exit: a sequencer
+// destroyed during exit still stops its timer through here.
+class TimerQueue {
+public:
+    UINT Add(TimerEvent event);
+    bool Kill(UINT id);
+    bool BeginPeriod(UINT period);
+    bool EndPeriod(UINT period);
+
+private:
+    void Run();
+
+    std::mutex m_lock;
+    // Wakes the thread when the earliest deadline may have changed.
+    std::condition_variable m_changed;
+    // Wakes a kill that waits for the running callback.
+    std::condition_variable m_idle;
+    std::map<UINT, TimerEvent> m_events;
+    UINT m_nextId = 1;
+    UINT m_running = 0;
+    std::thread::id m_threadId;
+    bool m_started = false;
+    std::map<UINT, int> m_periods;
 };
 
-Registry &Timers()
+TimerQueue &Timers()
 {
-    static Registry *registry = new Registry;
-    return *registry;
+    static TimerQueue *queue = new TimerQueue;
+    return *queue;
 }
 
-// Sleeps until deadline in short absolute steps; false when the event was killed.
-bool SleepUntil(const TimerEvent &event, long long deadline)
+UINT TimerQueue::Add(TimerEvent event)
 {
+    std::lock_guard guard(m_lock);
+    if (!m_started) {
+        try {
+            std::thread thread(&TimerQueue::Run, this);
+            m_threadId = thread.get_id();
+            thread.detach();
+        } catch (const std::system_error &) {
+            return 0;
+        }
+        m_started = true;
+    }
+    UINT id = m_nextId;
+    while (id == 0 || m_events.count(id) != 0 || id == m_running)
+        ++id;
+    m_nextId = id + 1;
+    event.deadline = Clock::now() + event.delay;
+    m_events.emplace(id, event);
+    m_changed.notify_one();
+    return id;
+}
+
+bool TimerQueue::Kill(UINT id)
+{
+    if (id == 0)
+        return false;
+    std::unique_lock guard(m_lock);
+    const bool found = m_events.erase(id) != 0;
+    if (found)
+        m_changed.notify_one();
+    // From its own thread a callback cannot wait for itself; from another thread the
+    // kill returns once the callback has.
+    if (std::this_thread::get_id() != m_threadId)
+        m_idle.wait(guard, [&] { return m_running != id; });
+    return found;
+}
+
+void TimerQueue::Run()
+{
+    std::unique_lock guard(m_lock);
     for (;;) {
-        if (event.killed)
-            return false;
-        const long long now = Now();
-        if (now >= deadline)
-            return true;
-        const timespec wake = FromNanoseconds(std::min(deadline, now + kWakeNanoseconds));
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
+        if (m_events.empty()) {
+            m_changed.wait(guard);
+            continue;
+        }
+        auto next = m_events.begin();
+        for (auto event = m_events.begin(); event != m_events.end(); ++event) {
+            if (event->second.deadline < next->second.deadline)
+                next = event;
+        }
+        const Clock::time_point deadline = next->second.deadline;
+        if (Clock::now() < deadline) {
+            m_changed.wait_until(guard, deadline);
+            continue;
+        }
+        const UINT id = next->first;
+        const TimerEvent event = next->second;
+        if (event.periodic) {
+            next->second.deadline += event.delay;
+            if (Clock::now() - next->second.deadline > kMaxLag)
+                next->second.deadline = Clock::now();
+        } else {
+            m_events.erase(next);
+        }
+        m_running = id;
+        guard.unlock();
+        event.callback(id, 0, event.user, 0, 0);
+        guard.lock();
+        m_running = 0;
+        m_idle.notify_all();
     }
 }
 
-// Removes a one-shot event that has fired, unless a kill already took it.
-void Retire(TimerEvent &event)
+bool TimerQueue::BeginPeriod(UINT period)
 {
-    Registry &registry = Timers();
-    std::lock_guard guard(registry.lock);
-    const auto found = registry.events.find(event.id);
-    if (found != registry.events.end() && found->second.get() == &event) {
-        event.thread.detach();
-        registry.events.erase(found);
-    }
+    std::lock_guard guard(m_lock);
+    ++m_periods[period];
+    return true;
 }
 
-void Run(std::shared_ptr<TimerEvent> event)
+bool TimerQueue::EndPeriod(UINT period)
 {
-    const long long period = static_cast<long long>(event->delay) * 1'000'000;
-    long long deadline = Now();
-    for (;;) {
-        deadline += period;
-        if (Now() - deadline > kMaxLagNanoseconds)
-            deadline = Now();
-        if (!SleepUntil(*event, deadline))
-            return;
-        {
-            std::lock_guard guard(event->lock);
-            if (event->killed)
-                return;
-            event->running = true;
-        }
-        event->callback(event->id, 0, event->user, 0, 0);
-        {
-            std::lock_guard guard(event->lock);
-            event->running = false;
-        }
-        event->idle.notify_all();
-        if (!event->periodic) {
-            Retire(*event);
-            return;
-        }
-    }
+    std::lock_guard guard(m_lock);
+    const auto found = m_periods.find(period);
+    if (found == m_periods.end())
+        return false;
+    if (--found->second == 0)
+        m_periods.erase(found);
+    return true;
 }
 
 } // namespace
@@ -145,22 +173,13 @@ MMRESULT WINAPI timeBeginPeriod(UINT uPeriod)
 {
     if (uPeriod < kMinPeriod || uPeriod > kMaxPeriod)
         return TIMERR_NOCANDO;
-    Registry &registry = Timers();
-    std::lock_guard guard(registry.lock);
-    ++registry.periods[uPeriod];
+    Timers().BeginPeriod(uPeriod);
     return TIMERR_NOERROR;
 }
 
 MMRESULT WINAPI timeEndPeriod(UINT uPeriod)
 {
-    Registry &registry = Timers();
-    std::lock_guard guard(registry.lock);
-    const auto found = registry.periods.find(uPeriod);
-    if (found == registry.periods.end())
-        return TIMERR_NOCANDO;
-    if (--found->second == 0)
-        registry.periods.erase(found);
-    return TIMERR_NOERROR;
+    return Timers().EndPeriod(uPeriod) ? TIMERR_NOERROR : TIMERR_NOCANDO;
 }
 
 MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent)
@@ -169,52 +188,15 @@ MMRESULT WINAPI timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK fptc, DWORD_PTR d
     if (uDelay < kMinPeriod || uDelay > kMaxPeriod || fptc == nullptr ||
         (fuEvent & (TIME_CALLBACK_EVENT_SET | TIME_CALLBACK_EVENT_PULSE)) != 0)
         return 0;
-
-    auto event = std::make_shared<TimerEvent>();
-    event->delay = uDelay;
-    event->periodic = (fuEvent & TIME_PERIODIC) != 0;
-    event->callback = fptc;
-    event->user = dwUser;
-
-    Registry &registry = Timers();
-    std::lock_guard guard(registry.lock);
-    event->id = registry.nextId++;
-    if (registry.nextId == 0)
-        registry.nextId = 1;
-    try {
-        // The thread starts under the registry lock, so it cannot retire itself before
-        // it is registered.
-        event->thread = std::thread(Run, event);
-    } catch (const std::system_error &) {
-        return 0;
-    }
-    registry.events.emplace(event->id, event);
-    return event->id;
+    TimerEvent event;
+    event.delay = std::chrono::milliseconds(uDelay);
+    event.periodic = (fuEvent & TIME_PERIODIC) != 0;
+    event.callback = fptc;
+    event.user = dwUser;
+    return Timers().Add(event);
 }
 
 MMRESULT WINAPI timeKillEvent(UINT uTimerID)
 {
-    std::shared_ptr<TimerEvent> event;
-    {
-        Registry &registry = Timers();
-        std::lock_guard guard(registry.lock);
-        const auto found = registry.events.find(uTimerID);
-        if (found == registry.events.end())
-            return MMSYSERR_INVALPARAM;
-        event = found->second;
-        registry.events.erase(found);
-    }
-    {
-        std::unique_lock guard(event->lock);
-        event->killed = true;
-        // From its own callback the event cannot wait for itself: its thread ends
-        // when the callback returns.
-        if (event->thread.get_id() == std::this_thread::get_id()) {
-            event->thread.detach();
-            return MMSYSERR_NOERROR;
-        }
-        event->idle.wait(guard, [&] { return !event->running; });
-    }
-    event->thread.join();
-    return MMSYSERR_NOERROR;
+    return Timers().Kill(uTimerID) ? MMSYSERR_NOERROR : MMSYSERR_INVALPARAM;
 }

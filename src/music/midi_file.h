@@ -15,7 +15,9 @@ struct MIDI_TRACK {
     BYTE runningStatus;
     BOOL deltaPending;
     BOOL ended;
-    FLOAT remaining;
+    // Ticks left of the pending wait; double, so that a long rest stepped by a period
+    // at a time keeps its fraction exactly enough to end in the right period.
+    double remaining;
     LONG totalTicks;
 };
 

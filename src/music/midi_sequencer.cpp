@@ -12,6 +12,13 @@ constexpr LONG kMapper = -1;
 constexpr LONG kNoDevice = -2;
 // Used when the timer cannot tell its minimum period: the smallest any system offers.
 constexpr UINT kFallbackPeriod = 1;
+// The most events one period plays. A file with far more on one tick plays them over
+// the following periods, keeping its timeline, so that the timer thread never runs
+// for long and Stop or Close get the lock within a period.
+constexpr int kEventsPerPeriod = 256;
+// The longest the timer sleeps: a song that never advances (a division of 0) is
+// looked at once a minute.
+constexpr UINT kLongestSleep = 60000;
 
 // The player's variable-length quantity. Only tracks that CheckTrack accepted are
 // played, so every quantity read here ends inside the track.
@@ -70,40 +77,77 @@ void MIDI_SEQUENCER::Close()
     FreeTracks(m_song);
 }
 
-void CALLBACK MIDI_SEQUENCER::TimerProc(UINT timerId, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+UINT MIDI_SEQUENCER::TimerProc(UINT timerId, UINT periods, DWORD_PTR user)
 {
-    reinterpret_cast<MIDI_SEQUENCER *>(user)->Tick(timerId);
+    return reinterpret_cast<MIDI_SEQUENCER *>(user)->Tick(timerId, periods);
 }
 
-void MIDI_SEQUENCER::Tick(UINT timerId)
+UINT MIDI_SEQUENCER::Tick(UINT timerId, UINT periods)
 {
     std::unique_lock lock(m_lock, std::try_to_lock);
     // A callback of an event that was killed meanwhile finds another id or none.
     if (!lock.owns_lock() || !m_timerRunning || timerId == 0 || timerId != m_timerId)
-        return;
+        return 1;
+    for (UINT period = 0; period < periods; ++period) {
+        // At the end of the song the restart has started a timer of its own.
+        if (!Step())
+            return 1;
+    }
+    return PeriodsUntilDue();
+}
 
+// One timer period; false when it ended the song.
+bool MIDI_SEQUENCER::Step()
+{
     int liveTracks = 0;
+    int budget = kEventsPerPeriod;
     for (int index = 0; index < m_song.trackCount; ++index) {
         MIDI_TRACK &track = m_song.tracks[index];
         if (track.ended)
             continue;
         ++liveTracks;
         if (!track.deltaPending) {
-            track.remaining = static_cast<FLOAT>(ReadVarLen(track.cursor));
+            track.remaining = ReadVarLen(track.cursor);
             track.deltaPending = TRUE;
         } else {
-            track.remaining = static_cast<FLOAT>(track.remaining - TicksPerPeriod());
+            track.remaining -= TicksPerPeriod();
         }
-        while (track.remaining <= 0) {
+        while (track.remaining <= 0 && budget > 0) {
+            --budget;
             if (DispatchEvent(track)) {
                 --liveTracks;
                 break;
             }
-            track.remaining = static_cast<FLOAT>(track.remaining + ReadVarLen(track.cursor));
+            track.remaining += ReadVarLen(track.cursor);
         }
     }
-    if (liveTracks == 0)
-        EndOfSong();
+    if (liveTracks > 0)
+        return true;
+    EndOfSong();
+    return false;
+}
+
+// Repeats Step's own arithmetic, so the answer is the very period Step will find due.
+UINT MIDI_SEQUENCER::PeriodsUntilDue() const
+{
+    const double step = TicksPerPeriod();
+    UINT soonest = kLongestSleep;
+    for (int index = 0; index < m_song.trackCount; ++index) {
+        const MIDI_TRACK &track = m_song.tracks[index];
+        if (track.ended)
+            continue;
+        if (!track.deltaPending || track.remaining <= 0)
+            return 1;
+        double remaining = track.remaining;
+        for (UINT periods = 1; periods < soonest; ++periods) {
+            remaining -= step;
+            if (remaining <= 0) {
+                soonest = periods;
+                break;
+            }
+        }
+    }
+    return soonest;
 }
 
 void MIDI_SEQUENCER::EndOfSong()

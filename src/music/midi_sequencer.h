@@ -1,5 +1,6 @@
-// The sequencer: plays one song on a MIDI output, driven by the periodic multimedia
-// timer, and starts it again from the file each time it ends.
+// The sequencer: plays one song on a MIDI output, driven by the music timer, and starts
+// it again from the file each time it ends. Time is counted in timer periods; the timer
+// sleeps until the period in which the next event falls due.
 #pragma once
 
 #include "music/midi_file.h"
@@ -25,20 +26,24 @@ public:
     void Stop();
     // Stops, closes the output and releases the song.
     void Close();
-    // One timer period of event timerId, on the timer's thread.
-    void Tick(UINT timerId);
+    // Advances periods timer periods of event timerId, on the timer's thread, exactly as
+    // that many calls of one period each would. Returns the periods until the next one
+    // in which something is due.
+    UINT Tick(UINT timerId, UINT periods = 1);
 
     // The device chosen by the last Open: a number, -1 for the mapper, -2 when opening failed.
     LONG DeviceId() const { return m_deviceId; }
 
 private:
-    static void CALLBACK TimerProc(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    static UINT TimerProc(UINT timerId, UINT periods, DWORD_PTR user);
 
     void ChooseDevice();
     HMIDIOUT OpenDevice(LONG deviceId);
     void PlayLocked(const char *path);
     void StopLocked();
     void Rewind();
+    bool Step();
+    UINT PeriodsUntilDue() const;
     void EndOfSong();
     BOOL DispatchEvent(MIDI_TRACK &track);
     double TicksPerPeriod() const;

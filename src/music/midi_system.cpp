@@ -1,5 +1,7 @@
 #include "music/midi_system.h"
 
+#include "music/midi_timer.h"
+
 namespace {
 
 class WINMM_SYSTEM final : public MIDI_SYSTEM {
@@ -23,11 +25,11 @@ public:
     MMRESULT TimeGetDevCaps(TIMECAPS &caps) override { return timeGetDevCaps(&caps, sizeof caps); }
     MMRESULT TimeBeginPeriod(UINT period) override { return timeBeginPeriod(period); }
     MMRESULT TimeEndPeriod(UINT period) override { return timeEndPeriod(period); }
-    UINT TimeSetEvent(UINT period, LPTIMECALLBACK callback, DWORD_PTR user) override
+    UINT TimeSetEvent(UINT period, MUSIC_TIMER_PROC callback, DWORD_PTR user) override
     {
-        return timeSetEvent(period, 0, callback, user, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+        return MidiTimer().Start(period, callback, user);
     }
-    MMRESULT TimeKillEvent(UINT timerId) override { return timeKillEvent(timerId); }
+    MMRESULT TimeKillEvent(UINT timerId) override { return MidiTimer().Kill(timerId); }
 
     void Sleep(DWORD milliseconds) override { ::Sleep(milliseconds); }
 };

@@ -189,9 +189,9 @@ def likeness(recording, start, other_start, duration=1.0, slack=0.03):
     """How alike the music is for duration seconds of the clock from frame start and
     from frame other_start: about 1 for the same music, lower the more it differs.
 
-    Each event of the tune sounds from the device buffer (1024 frames, 23 ms) made next
-    after it was sent, so the same music comes out with each note up to a buffer early
-    or late. The loudness in 10 ms steps is compared after the best warping of one onto
+    The clock of the recording is known only for each device buffer (1024 frames, 23 ms)
+    as it reaches the file, and the disk driver writes them at an uneven pace, so the
+    same music may come out with a note some milliseconds early or late. The loudness in 10 ms steps is compared after the best warping of one onto
     the other that moves no step more than slack seconds (dynamic time warping): 1 minus
     half the mean squared difference of the standardised steps, which is their
     correlation when nothing is moved."""

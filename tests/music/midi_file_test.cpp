@@ -153,7 +153,7 @@ TEST_P(LoadMidiFileTest, GivesItsMessageOrLoads)
         EXPECT_EQ(track.runningStatus, 0);
         EXPECT_FALSE(track.deltaPending);
         EXPECT_FALSE(track.ended);
-        EXPECT_EQ(track.remaining, 0.0f);
+        EXPECT_EQ(track.remaining, 0.0);
     }
     FreeTracks(song);
     EXPECT_EQ(song.tracks, nullptr);

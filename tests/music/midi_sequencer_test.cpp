@@ -439,4 +439,45 @@ TEST_F(SequencerTest, PlaysAcceptedTracksEventByEventToTheirEnd)
     }
 }
 
+// 0.96 ticks per period (division 480 at 500000) is no exact binary fraction: stepped
+// through a rest of 100000 ticks a float's rounding ended it 84 periods early.
+TEST_F(SequencerTest, ALongRestEndsInThePeriodItFallsDue)
+{
+    Start(Song(0, 480, {NoteOn(0, 60) + NoteOn(100000, 62) + EndOfTrack(0)}));
+    Fire(104200);
+    EXPECT_EQ(TicksOf(kNoteOn62), std::vector<int>{1 + 104167});
+}
+
+TEST_F(SequencerTest, TheTimerIsCalledOnlyInThePeriodsWithSomethingDue)
+{
+    // At 0.5 ticks per period: the first tick, the notes in ticks 21 and 41, the end in 2041.
+    Start(Song(0, 250, {NoteOn(10, 60) + NoteOff(10, 60) + EndOfTrack(1000)}));
+    Fire(2000);
+    EXPECT_EQ(m_system.callbacks, 3);
+    EXPECT_EQ(TicksOf(kNoteOn60), std::vector<int>{21});
+    EXPECT_EQ(TicksOf(kNoteOff60), std::vector<int>{41});
+    Fire(41);
+    EXPECT_EQ(m_system.callbacks, 4);
+    EXPECT_EQ(m_system.eventPeriods.size(), 2u) << "restarted in tick 2041";
+
+    m_sequencer.Stop();
+    EXPECT_FALSE(m_system.TimerLive()) << "a sleeping timer stops at once";
+}
+
+TEST_F(SequencerTest, ThousandsOfEventsOnOneTickArePlayedOverTheFollowingPeriods)
+{
+    // 10000 notes on tick 0 of track 0, then one 50 ticks later; track 1 has one on tick 5,
+    // which waits until the storm has played.
+    std::string storm;
+    for (int i = 0; i < 10000; ++i)
+        storm += NoteOn(0, 60);
+    Start(Song(1, 500, {storm + NoteOn(50, 62) + EndOfTrack(0), NoteOn(5, 64) + EndOfTrack(0)}));
+    Fire(1);
+    EXPECT_EQ(m_system.sent.size(), 256u) << "one period plays a bounded number of events";
+    Fire(50);
+    EXPECT_EQ(TicksOf(kNoteOn60).size(), 10000u);
+    EXPECT_EQ(TicksOf(kNoteOn62), std::vector<int>{51}) << "the rest of the track keeps its time";
+    EXPECT_EQ(TicksOf(0x90 | 64 << 8 | 0x64 << 16).size(), 1u);
+}
+
 } // namespace

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 bool RecordingSystem::Fire()
 {
     if (!m_live)
         return false;
     ++m_ticks;
-    m_callback(m_timerId, 0, m_user, 0, 0);
+    if (++m_periodsPassed < m_periodsDue)
+        return true;
+    const UINT timerId = m_timerId;
+    const UINT periods = std::exchange(m_periodsPassed, 0);
+    ++callbacks;
+    const UINT due = m_callback(timerId, periods, m_user);
+    // A callback that ended its own event and started another leaves that one's schedule.
+    if (m_live && m_timerId == timerId)
+        m_periodsDue = due;
     return true;
 }
 
@@ -95,13 +104,15 @@ MMRESULT RecordingSystem::TimeEndPeriod(UINT)
     return TIMERR_NOERROR;
 }
 
-UINT RecordingSystem::TimeSetEvent(UINT period, LPTIMECALLBACK callback, DWORD_PTR user)
+UINT RecordingSystem::TimeSetEvent(UINT period, MUSIC_TIMER_PROC callback, DWORD_PTR user)
 {
     eventPeriods.push_back(period);
     m_timerId += 1;
     m_live = true;
     m_callback = callback;
     m_user = user;
+    m_periodsPassed = 0;
+    m_periodsDue = 1;
     return m_timerId;
 }
 

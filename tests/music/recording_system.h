@@ -1,6 +1,7 @@
 // A stand-in for the multimedia calls: a scripted list of MIDI output devices, an
-// output that records what the sequencer sends, and a timer that the test fires
-// itself, one period per Fire, with no clock involved.
+// output that records what the sequencer sends, and a timer that the test advances
+// itself, one period per Fire, with no clock involved. The callback runs only in the
+// period it said was due.
 #pragma once
 
 #include "music/midi_system.h"
@@ -36,8 +37,10 @@ public:
     int periodsBegun = 0;
     int periodsEnded = 0;
     int sleeps = 0;
+    int callbacks = 0;              // timer callbacks run
 
-    // Runs one period of the live timer event; false when none is live.
+    // One period of the live timer event passes, running its callback when it is due;
+    // false when no event is live.
     bool Fire();
     // The periods fired so far.
     int Ticks() const { return m_ticks; }
@@ -54,7 +57,7 @@ public:
     MMRESULT TimeGetDevCaps(TIMECAPS &caps) override;
     MMRESULT TimeBeginPeriod(UINT period) override;
     MMRESULT TimeEndPeriod(UINT period) override;
-    UINT TimeSetEvent(UINT period, LPTIMECALLBACK callback, DWORD_PTR user) override;
+    UINT TimeSetEvent(UINT period, MUSIC_TIMER_PROC callback, DWORD_PTR user) override;
     MMRESULT TimeKillEvent(UINT timerId) override;
     void Sleep(DWORD milliseconds) override;
 
@@ -66,6 +69,8 @@ private:
     int m_ticks = 0;
     UINT m_timerId = 0;
     bool m_live = false;
-    LPTIMECALLBACK m_callback = nullptr;
+    MUSIC_TIMER_PROC m_callback = nullptr;
     DWORD_PTR m_user = 0;
+    UINT m_periodsPassed = 0; // since the previous callback
+    UINT m_periodsDue = 1;
 };

@@ -215,4 +215,120 @@ TEST(AudioMixer, KeepsChannelStateSentBeforeTheSoundFontLoaded)
     EXPECT_LT(peak(quiet), 1e-4f);
 }
 
+// A loaded synthesizer in a mixer; played by a device, it delays messages to their frame.
+void StartMusic(AudioMixer &mixer, bool devicePlaying)
+{
+    mixer.AdoptSynthesizer(platform::mm::Synthesizer::Load(platform::mm::kOutputRate));
+    mixer.OpenMidi();
+    mixer.SetDevicePlaying(devicePlaying);
+}
+
+// Offline, on a clock the test keeps: wood-block clicks sent at uneven times between the
+// device's blocks each start within 2 ms of their sending plus the fixed latency, not at
+// the start of the block after it.
+TEST(AudioMixer, EachMessageSoundsAtItsOwnFrame)
+{
+    if (!SoundFontInstalled())
+        GTEST_SKIP() << "no General MIDI sound font installed";
+    AudioMixer mixer;
+    StartMusic(mixer, true);
+    using Clock = AudioMixer::Clock;
+    const Clock::time_point start{};
+    const auto frameTime = [&](double frame) {
+        return start + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(frame / platform::mm::kOutputRate));
+    };
+    std::vector<Clock::time_point> clicks;
+    for (int k = 0; k < 8; ++k)
+        clicks.push_back(start + 100ms + k * 250ms + k * 3700us);
+
+    constexpr int kBlock = platform::mm::kDeviceFrames;
+    const int blocks = 2500 * platform::mm::kOutputRate / 1000 / kBlock;
+    std::vector<float> out(static_cast<std::size_t>(blocks) * kBlock * kOutputChannels);
+    std::size_t sent = 0;
+    for (int block = 0; block < blocks; ++block) {
+        const Clock::time_point now = frameTime(double(block) * kBlock);
+        for (; sent < clicks.size() && clicks[sent] < now; ++sent) {
+            mixer.MidiMessage(0x99, 76, 127, clicks[sent]);
+            mixer.MidiMessage(0x89, 76, 0, clicks[sent] + 1ms);
+        }
+        mixer.Render(out.data() + static_cast<std::size_t>(block) * kBlock * kOutputChannels, kBlock, now);
+    }
+
+    const double rate = platform::mm::kOutputRate;
+    for (const Clock::time_point click : clicks) {
+        const double due = std::chrono::duration<double>(click + AudioMixer::kMidiLatency - start).count() * rate;
+        const auto from = static_cast<std::size_t>(due - 0.05 * rate);
+        const auto to = static_cast<std::size_t>(due + 0.05 * rate);
+        float peak = 0;
+        for (std::size_t frame = from; frame < to; ++frame)
+            peak = std::max(peak, std::fabs(out[2 * frame]));
+        ASSERT_GT(peak, 0.01f) << "the click sounds";
+        std::size_t onset = from;
+        while (std::fabs(out[2 * onset]) < 0.1f * peak)
+            ++onset;
+        EXPECT_NEAR(double(onset), due, 0.002 * rate) << "click sent at frame " << due;
+    }
+}
+
+TEST(AudioMixer, TheSynthesizerRestsWhileSilentAndSoundsAgainAtTheNextNote)
+{
+    if (!SoundFontInstalled())
+        GTEST_SKIP() << "no General MIDI sound font installed";
+    AudioMixer mixer;
+    StartMusic(mixer, false);
+    std::vector<float> out(2 * platform::mm::kDeviceFrames);
+    const auto render = [&](int blocks) {
+        float peak = 0;
+        for (int block = 0; block < blocks; ++block) {
+            mixer.Render(out.data(), platform::mm::kDeviceFrames);
+            for (float sample : out)
+                peak = std::max(peak, std::fabs(sample));
+        }
+        return peak;
+    };
+    render(8);
+    EXPECT_TRUE(mixer.SynthesizerResting()) << "an open output with nothing to play";
+
+    mixer.MidiMessage(0x90, 60, 127);
+    EXPECT_FALSE(mixer.SynthesizerResting());
+    EXPECT_GT(render(20), 0.01f);
+    mixer.MidiMessage(0x80, 60, 0);
+    render(10);
+    EXPECT_FALSE(mixer.SynthesizerResting()) << "the release and the reverb tail still sound";
+    render(200);
+    EXPECT_TRUE(mixer.SynthesizerResting());
+    EXPECT_EQ(render(1), 0.0f);
+
+    mixer.MidiMessage(0x90, 64, 127);
+    EXPECT_GT(render(3), 0.01f) << "woken by the next note";
+}
+
+TEST(AudioMixer, NothingOfTheMusicBeforeAClosedOutputSoundsAtTheNextOpen)
+{
+    if (!SoundFontInstalled())
+        GTEST_SKIP() << "no General MIDI sound font installed";
+    for (const bool devicePlaying : {false, true}) {
+        AudioMixer mixer;
+        StartMusic(mixer, devicePlaying);
+        std::vector<float> out(2 * platform::mm::kDeviceFrames);
+        const auto peak = [&](int blocks) {
+            float peak = 0;
+            for (int block = 0; block < blocks; ++block) {
+                mixer.Render(out.data(), platform::mm::kDeviceFrames);
+                for (float sample : out)
+                    peak = std::max(peak, std::fabs(sample));
+            }
+            return peak;
+        };
+        mixer.MidiMessage(0x90, 60, 127);
+        EXPECT_GT(peak(10), 0.01f);
+        // The output is reset and closed, as the sequencer's Close does, then opened again.
+        mixer.MidiNotesOff();
+        mixer.CloseMidi();
+        mixer.OpenMidi();
+        EXPECT_LT(peak(10), 1e-3f) << (devicePlaying ? "played by a device" : "no device");
+    }
+}
+
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -140,6 +143,41 @@ TEST(Timer, EventsRunSideBySide)
     EXPECT_EQ(slow.lastId, second);
     timeKillEvent(first);
     timeKillEvent(second);
+}
+
+// The calling thread's context switches so far: each sleep and wake-up is one.
+long ThreadSwitches()
+{
+    std::ifstream status("/proc/thread-self/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+struct Switches {
+    std::vector<long> seen;
+    std::atomic<int> count{0};
+};
+
+void CALLBACK NoteSwitches(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    auto &switches = *reinterpret_cast<Switches *>(user);
+    if (switches.count < 2)
+        switches.seen.push_back(ThreadSwitches());
+    ++switches.count;
+}
+
+TEST(Timer, SleepsThroughAPeriodWithoutWakingUp)
+{
+    Switches switches;
+    const UINT id = timeSetEvent(300, 0, NoteSwitches, reinterpret_cast<DWORD_PTR>(&switches), TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(WaitFor([&] { return switches.count >= 2; }));
+    timeKillEvent(id);
+    EXPECT_LE(switches.seen[1] - switches.seen[0], 4) << "the timer thread woke while nothing was due";
 }
 
 } // namespace
