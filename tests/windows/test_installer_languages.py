@@ -2,6 +2,7 @@
 the German one, and with a language it does not have, the English one."""
 
 import subprocess
+import tempfile
 import unittest
 
 import wine_album  # first: it makes the harness importable
@@ -14,12 +15,19 @@ class InstallerLanguages(unittest.TestCase):
     def setUpClass(cls):
         if not (PACKAGES / (NAME + ".exe")).exists():
             raise unittest.SkipTest("no installer: run scripts/build-windows --package")
+        # Wine takes the interface language from the C library's locale, which must exist.
+        cls.locales = tempfile.TemporaryDirectory(prefix="vellumora-locales-")
+        cls.locale_env = harness.built_locales(cls.locales.name, "de_DE.UTF-8", "fi_FI.UTF-8")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.locales.cleanup()
 
     def window_title(self, locale, expected):
         """Starts the installer in the locale and waits for a window whose title begins with `expected`."""
         prefix = Prefix()
         x = harness.XServer()
-        env = {**prefix.env, "DISPLAY": x.display, "LANG": locale}
+        env = {**prefix.env, **self.locale_env, "DISPLAY": x.display, "LANG": locale}
         for name in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
             env.pop(name, None)
         installer = subprocess.Popen(["wine", str(PACKAGES / (NAME + ".exe"))], env=env,
