@@ -39,6 +39,13 @@ def font(size):
     return ImageFont.truetype(TEXT_FONT, size)
 
 
+def missing_letters(text):
+    """The characters of text that the text font has no letter for (it would draw a box)."""
+    fnt = font(19)
+    nothing = bytes(fnt.getmask("\U000F0000"))       # a private-use character: the font's box
+    return sorted({ch for ch in text if not ch.isspace() and bytes(fnt.getmask(ch)) == nothing})
+
+
 @functools.lru_cache(maxsize=None)
 def _emoji_font():
     return ImageFont.truetype(EMOJI_FONT, EMOJI_STRIKE)

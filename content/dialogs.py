@@ -16,6 +16,8 @@ LEFT_LIT = buttons.GREEN
 RIGHT_LIT = buttons.ORANGE
 TEXT_SIZE = 19
 LINE = 25
+SMALLEST_TEXT_SIZE = 16     # a language whose sentences are longer than English may shrink to this
+TEXT_BOTTOM = OK_RECT[1] - 4  # text ends above the OK button
 
 
 def _background():
@@ -34,7 +36,9 @@ def _wrap(text, size, width):
     lines = []
     for paragraph in text.split("\n"):
         line = ""
-        for word in paragraph.split():
+        for word in paragraph.split(" "):     # not at no-break spaces
+            if not word:
+                continue
             trial = (line + " " + word).strip()
             if fnt.getlength(trial) <= width or not line:
                 line = trial
@@ -45,14 +49,33 @@ def _wrap(text, size, width):
     return lines
 
 
-def _text(img, box, text, size=TEXT_SIZE, line=LINE, colour=art.INK, width=None):
-    """Centred lines of text inside box (x0, y0, x1, y1), wrapped to fit its width."""
+def _line_height(size):
+    return round(LINE * size / TEXT_SIZE)
+
+
+def _fits(text, size, box, width=None):
     x0, y0, x1, y1 = box
+    return _line_height(size) * len(_wrap(text, size, width or x1 - x0)) <= y1 - y0 + _line_height(size) // 2
+
+
+def _fitted_size(fits):
+    """The largest text size from the usual one down to the smallest allowed at which fits(size)."""
+    for size in range(TEXT_SIZE, SMALLEST_TEXT_SIZE - 1, -1):
+        if fits(size):
+            return size
+    raise ValueError("the text does not fit even at size %d" % SMALLEST_TEXT_SIZE)
+
+
+def _text(img, box, text, colour=art.INK, width=None, size=None):
+    """Centred lines of text inside box (x0, y0, x1, y1), wrapped to fit its width; in the given
+    size, or else as large as fits."""
+    x0, y0, x1, y1 = box
+    size = size or _fitted_size(lambda s: _fits(text, s, box, width))
+    line = _line_height(size)
     lines = _wrap(text, size, width or x1 - x0)
     top = (y0 + y1) / 2 - line * (len(lines) - 1) / 2
     for i, ln in enumerate(lines):
         art.draw_text(img, ((x0 + x1) / 2, top + i * line), ln, size, colour)
-    assert line * len(lines) <= y1 - y0 + line // 2, text
 
 
 def mouse_icon(height, lit):
@@ -85,14 +108,18 @@ def _place(img, piece, centre, shadow=True):
         art.put(img, piece, pos)
 
 
+def _row_heights(rows, size):
+    return [max(60, _line_height(size) * len(_wrap(text, size, 262)) + 8) for _, text in rows]
+
+
 def _rows(img, rows, top):
-    """Lines of hint, each led by a mouse showing which button to press."""
+    """Lines of hint, each led by a mouse showing which button to press; all in one text size,
+    the largest at which every row fits above the OK button."""
+    size = _fitted_size(lambda s: top + sum(_row_heights(rows, s)) + 8 * (len(rows) - 1) <= TEXT_BOTTOM)
     y = top
-    for lit, text in rows:
-        lines = _wrap(text, TEXT_SIZE, 262)
-        height = max(60, LINE * len(lines) + 8)
+    for (lit, text), height in zip(rows, _row_heights(rows, size)):
         _place(img, mouse_icon(54, lit), (46, y + height / 2), shadow=False)
-        _text(img, (74, y, 336, y + height), text, width=262)
+        _text(img, (74, y, 336, y + height), text, width=262, size=size)
         y += height + 8
 
 
@@ -111,44 +138,44 @@ COW = SETS[0].stickers[1].emoji
 DUCK = SETS[0].stickers[11].emoji
 
 
-def new_sticker():
+def new_sticker(texts):
     img = _background()
     _place(img, stickers.piece(COW, 72, angle=-8), (180, 68))
     _place(img, art.emoji_fit("\u2728", 30), (244, 34), shadow=False)
-    _rows(img, [("left", "Click to stick it down on the page!"), ("right", "Right click puts it back.")], 124)
+    _rows(img, [("left", texts["new-sticker-left"]), ("right", texts["new-sticker-right"])], 124)
     return img
 
 
-def move_sticker():
+def move_sticker(texts):
     img = _background()
     _place(img, stickers.piece(COW, 58), (90, 78))
     _dotted_arrow(img, (140, 74), (212, 74))
     _place(img, stickers.piece(COW, 58, angle=-6), (272, 70))
     _place(img, mouse_icon(44, "left"), (300, 112), shadow=False)
-    _text(img, (24, 140, 336, 284), "To move a sticker, hold the left button down on it and move the mouse.")
+    _text(img, (24, 140, 336, 284), texts["move-sticker"])
     return img
 
 
-def flip_sticker():
+def flip_sticker(texts):
     img = _background()
     _place(img, stickers.piece(DUCK, 62), (96, 76))
     _place(img, buttons.double_arrow_icon(56, 36, fill=(120, 230, 224)), (180, 76), shadow=False)
     _place(img, stickers.piece(DUCK, 62, mirrored=True), (264, 76))
-    _rows(img, [("right", "The right button flips stickers too! Right click again to flip it back.")], 150)
+    _rows(img, [("right", texts["flip-sticker-right"])], 150)
     return img
 
 
-def remove_sticker():
+def remove_sticker(texts):
     img = _background()
     _place(img, stickers.piece(SETS[3].stickers[3].emoji, 44, angle=12), (112, 60))
     _place(img, stickers.piece(SETS[2].stickers[1].emoji, 44, angle=-10), (250, 58))
     _place(img, buttons.emoji_icon("\U0001F5D1\uFE0F", 62, badge="\u274C"), (180, 76), shadow=False)
-    _rows(img, [("left", "Click removes one sticker."),
-                ("right", "Right click removes more, one after another.")], 124)
+    _rows(img, [("left", texts["remove-sticker-left"]),
+                ("right", texts["remove-sticker-right"])], 124)
     return img
 
 
-def no_more():
+def no_more(texts):
     img = _background()
     page = Image.new("RGBA", (150, 96), (0, 0, 0, 0))
     art.paint(page, art.rounded_mask(page.size, (0, 0, 150, 96), 10), (120, 190, 90))
@@ -162,8 +189,7 @@ def no_more():
     art.paint(badge, art.rounded_mask(badge.size, (0, 0, 64, 40), 20), buttons.CORAL)
     art.draw_text(badge, (32, 20), "100", 20, art.WHITE)
     _place(img, badge, (262, 104))
-    _text(img, (24, 132, 336, 286),
-          "This page is full!\nOnly 100 stickers fit on a page. Remove some to add more.")
+    _text(img, (24, 132, 336, 286), texts["no-more"])
     return img
 
 
@@ -202,7 +228,9 @@ def ok_button():
     return pictures
 
 
-BACKGROUNDS = {
+# The dialog pictures with sentences, made once per language from its texts; About's words
+# are names and need no translation.
+TRANSLATED = {
     "new_sticker": new_sticker, "move_sticker": move_sticker, "flip_sticker": flip_sticker,
-    "remove_sticker": remove_sticker, "no_more": no_more, "about": about,
+    "remove_sticker": remove_sticker, "no_more": no_more,
 }

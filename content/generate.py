@@ -24,6 +24,7 @@ import cursors
 import dialogs
 import furniture
 import icon
+import languages
 import midi
 import scenes
 import sheet
@@ -77,9 +78,14 @@ def make_scene(page):
 
 def make_dialogs():
     up, down = dialogs.ok_button()
-    out = [(RESOURCES, "ok_up.bmp", bmp.encode(up)), (RESOURCES, "ok_down.bmp", bmp.encode(down))]
-    out += [(RESOURCES, name + ".bmp", bmp.encode(dialogs.BACKGROUNDS[name]())) for name in cat.DIALOGS]
-    return out
+    return [(RESOURCES, "ok_up.bmp", bmp.encode(up)), (RESOURCES, "ok_down.bmp", bmp.encode(down)),
+            (RESOURCES, "about.bmp", bmp.encode(dialogs.about()))]
+
+
+def make_translated_dialogs(locale):
+    texts = languages.all_languages()[locale]
+    folder = languages.resource_folder(locale)
+    return [(RESOURCES, folder + name + ".bmp", bmp.encode(draw(texts))) for name, draw in dialogs.TRANSLATED.items()]
 
 
 def make_pointers_and_icon():
@@ -98,6 +104,7 @@ def make_tune():
 
 # The slowest pieces first, so that the cores stay busy to the end.
 JOBS = ([(make_scene, page) for page in range(3)] + [(make_furniture,), (make_dialogs,)]
+        + [(make_translated_dialogs, locale) for locale in languages.all_languages()]
         + [(make_stickers, i) for i in range(8)] + [(make_palette, i) for i in range(8)]
         + [(make_buttons,), (make_pointers_and_icon,), (make_sounds,), (make_tune,)])
 

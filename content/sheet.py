@@ -10,6 +10,12 @@ from PIL import Image, ImageDraw
 
 import art
 import catalogue as cat
+import dialogs
+import languages
+
+LANGUAGE_NAMES = {"de": "German", "es": "Spanish", "fr": "French", "it": "Italian", "nl": "Dutch",
+                  "pl": "Polish", "pt_BR": "Portuguese, Brazil", "sv": "Swedish", "tr": "Turkish",
+                  "uk": "Ukrainian"}
 
 WIDTH = 2140
 MARGIN = 30
@@ -208,6 +214,14 @@ def contact_sheet(album, resources):
         pic.paste(down if i == 1 else up, cat.OK_RECT[:2])
         pictures.append(pic)
     s.row(pictures + [up, down], gap=14)
+
+    for locale in list(languages.all_languages())[1:]:
+        s.heading("Dialogs in %s (%s)" % (LANGUAGE_NAMES[locale], locale))
+        folder = languages.resource_folder(locale)
+        pictures = [open_res(folder + name + ".bmp") for name in dialogs.TRANSLATED]
+        for pic in pictures:
+            pic.paste(up, cat.OK_RECT[:2])
+        s.row(pictures, gap=14)
 
     s.heading("Cursors (hot spot in red), the icon, the sounds")
     s.row([cursor_picture(os.path.join(resources, name)) for name in cat.CURSORS] +

@@ -71,3 +71,28 @@ BOOL WINAPI DestroyCursor(HCURSOR cursor);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor();
 int WINAPI ShowCursor(BOOL show);
+
+// Language identifiers: a primary language and a sublanguage, as the resource script's
+// LANGUAGE statements tag resources. A resource with versions in several languages is
+// found in the user's interface language, else in a related one, else in English.
+#define MAKELANGID(primary, sub) ((WORD)((((WORD)(sub)) << 10) | (WORD)(primary)))
+#define PRIMARYLANGID(id) ((WORD)(id) & 0x3ff)
+#define SUBLANGID(id) ((WORD)(id) >> 10)
+#define LANG_NEUTRAL 0x00
+#define LANG_GERMAN 0x07
+#define LANG_ENGLISH 0x09
+#define LANG_SPANISH 0x0a
+#define LANG_FRENCH 0x0c
+#define LANG_ITALIAN 0x10
+#define LANG_DUTCH 0x13
+#define LANG_POLISH 0x15
+#define LANG_PORTUGUESE 0x16
+#define LANG_SWEDISH 0x1d
+#define LANG_TURKISH 0x1f
+#define LANG_UKRAINIAN 0x22
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+#define SUBLANG_ENGLISH_UK 0x02
+#define SUBLANG_PORTUGUESE_BRAZILIAN 0x01
+#define SUBLANG_PORTUGUESE 0x02

@@ -37,6 +37,7 @@ using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using HRESULT = LONG;
 using ATOM = WORD;
+using LANGID = WORD;
 using COLORREF = DWORD;
 
 using PVOID = void *;

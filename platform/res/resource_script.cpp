@@ -91,10 +91,10 @@ void AddImageGroup(ResourceTable &table, const ScriptEntry &entry, bool cursor)
         AppendWord(group, id);
 
         table.Add(ResourceKey::Ordinal(cursor ? kRtCursor : kRtIcon), ResourceKey::Ordinal(id),
-                  std::move(image));
+                  std::move(image), entry.language);
     }
     table.Add(ResourceKey::Ordinal(cursor ? kRtGroupCursor : kRtGroupIcon), NameOf(entry),
-              std::move(group));
+              std::move(group), entry.language);
 }
 
 void AddBitmap(ResourceTable &table, const ScriptEntry &entry)
@@ -105,7 +105,8 @@ void AddBitmap(ResourceTable &table, const ScriptEntry &entry)
         begin += kBitmapFileHeaderSize;
         size -= kBitmapFileHeaderSize;
     }
-    table.Add(ResourceKey::Ordinal(kRtBitmap), NameOf(entry), std::vector<BYTE>(begin, begin + size));
+    table.Add(ResourceKey::Ordinal(kRtBitmap), NameOf(entry), std::vector<BYTE>(begin, begin + size),
+              entry.language);
 }
 
 // The desktop shows a program by its first icon group, at its largest picture.
@@ -140,7 +141,7 @@ bool AddScript(std::span<const ScriptEntry> entries)
         else if (type == ResourceKey::Name("BITMAP"))
             AddBitmap(table, entry);
         else
-            table.Add(type, NameOf(entry), std::vector<BYTE>(entry.data, entry.data + entry.size));
+            table.Add(type, NameOf(entry), std::vector<BYTE>(entry.data, entry.data + entry.size), entry.language);
     }
     return true;
 }

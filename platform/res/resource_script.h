@@ -16,6 +16,7 @@ struct ScriptEntry {
     const char *type;  // the script's keyword: ICON, CURSOR, BITMAP or a custom type
     const BYTE *data;  // the whole file, as the resource compiler reads it
     std::size_t size;
+    LANGID language = 0; // the script's LANGUAGE statement in force; neutral before any
 };
 
 // Adds the entries to the executable's resources, laid out as the resource compiler

@@ -45,19 +45,26 @@ ResourceTable &ResourceTable::Executable()
     return table;
 }
 
-const Resource *ResourceTable::Find(const ResourceKey &name, const ResourceKey &type,
-                                    DWORD &error) const
+const Resource *ResourceTable::Find(const ResourceKey &name, const ResourceKey &type, DWORD &error,
+                                    const std::vector<LANGID> &preferred) const
 {
     bool typeSeen = false;
+    std::vector<const Resource *> versions;
     for (const Resource &resource : m_resources) {
         if (!(resource.type == type))
             continue;
         typeSeen = true;
         if (resource.name == name)
-            return &resource;
+            versions.push_back(&resource);
     }
-    error = typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
-    return nullptr;
+    if (versions.empty()) {
+        error = typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
+        return nullptr;
+    }
+    std::vector<LANGID> languages;
+    for (const Resource *version : versions)
+        languages.push_back(version->language);
+    return versions[BestLanguage(languages, preferred)];
 }
 
 bool ResourceTable::Holds(const Resource *resource) const
@@ -66,9 +73,9 @@ bool ResourceTable::Holds(const Resource *resource) const
                        [resource](const Resource &entry) { return &entry == resource; });
 }
 
-void ResourceTable::Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes)
+void ResourceTable::Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes, LANGID language)
 {
-    m_resources.push_back(Resource{std::move(type), std::move(name), std::move(bytes)});
+    m_resources.push_back(Resource{std::move(type), std::move(name), std::move(bytes), language});
 }
 
 WORD ResourceTable::NextImageId(bool cursor)

@@ -1,7 +1,9 @@
 // The executable's resources by type and name, as FindResourceA sees them.
 #pragma once
 
+#include "api/resources.h"
 #include "api/types.h"
+#include "res/ui_languages.h"
 
 #include <cstddef>
 #include <deque>
@@ -31,6 +33,7 @@ struct Resource {
     ResourceKey type;
     ResourceKey name;
     std::vector<BYTE> bytes;
+    LANGID language;
 };
 
 class ResourceTable {
@@ -38,12 +41,15 @@ public:
     // The one table of the executable (a null module or any instance handle).
     static ResourceTable &Executable();
 
-    // Null with `error` set to the documented code when nothing matches.
-    const Resource *Find(const ResourceKey &name, const ResourceKey &type, DWORD &error) const;
+    // Null with `error` set to the documented code when nothing matches. Of a resource in
+    // several languages, the version closest to the preferred languages (BestLanguage).
+    const Resource *Find(const ResourceKey &name, const ResourceKey &type, DWORD &error,
+                         const std::vector<LANGID> &preferred = UiLanguages()) const;
     // Whether `resource` is an entry of this table (handles come from callers).
     bool Holds(const Resource *resource) const;
 
-    void Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes);
+    void Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes,
+             LANGID language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     // Ordinal for the next image of an icon or cursor group, numbered as the resource
     // compiler numbers them: from 1, separately for icons and cursors.
     WORD NextImageId(bool cursor);

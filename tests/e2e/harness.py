@@ -40,6 +40,18 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def built_locales(folder, *names):
+    """Builds the locales (e.g. "de_DE.UTF-8") into folder with localedef and returns the
+    environment that makes programs find them there (LOCPATH), so that a test can start a
+    program in a locale the machine has not installed."""
+    folder = Path(folder)
+    for name in names:
+        source, _, charset = name.partition(".")
+        subprocess.run(["localedef", "-i", source, "-f", charset or "UTF-8", str(folder / name)],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return {"LOCPATH": str(folder)}
+
+
 class XServer:
     """A private Xvfb of `size` pixels; the display number is chosen by the server itself."""
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -16,11 +17,32 @@ std::string Text(LPCSTR name, LPCSTR type)
     return std::string(bytes, SizeofResource(nullptr, resource));
 }
 
+// The user's languages are read once per process (and each test runs in its own).
+void UseLocale(const char *locale)
+{
+    setenv("LC_ALL", locale, 1);
+    unsetenv("LANGUAGE");
+}
+
 TEST(EmbeddedScriptTest, FindsTheScriptsFilesByNameAndOrdinal)
 {
+    UseLocale("C.UTF-8");
     EXPECT_EQ(Text("Greeting", "TEXT"), "Hello from the script.\n");
     EXPECT_EQ(Text(MAKEINTRESOURCE(7), "TEXT"), "7");
     EXPECT_EQ(Text("Seven", "TEXT"), "(not found)");
+}
+
+TEST(EmbeddedScriptTest, FindsTheVersionInTheUsersLanguage)
+{
+    UseLocale("de_AT.UTF-8");
+    EXPECT_EQ(Text("Greeting", "TEXT"), "Hallo aus dem Skript.\n");
+    EXPECT_EQ(Text(MAKEINTRESOURCE(7), "TEXT"), "7");
+}
+
+TEST(EmbeddedScriptTest, FallsBackToEnglishForAnotherLanguage)
+{
+    UseLocale("fi_FI.UTF-8");
+    EXPECT_EQ(Text("Greeting", "TEXT"), "Hello from the script.\n");
 }
 
 } // namespace
