@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace platform::sdl {
 
@@ -55,17 +57,41 @@ gdi::PixelSurface Screen::Framebuffer()
     return gdi::PixelSurface{reinterpret_cast<BYTE *>(m_pixels.data()), kWidth, kHeight, kWidth * 4, 32};
 }
 
-void Screen::Open(const char *title)
+namespace {
+
+// A 1024 x 768 window, scaled down whole to fit a desktop whose free area is smaller.
+SDL_Point WindowedSize()
+{
+    SDL_Rect usable{0, 0, Screen::kWidth, Screen::kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return SDL_Point{Screen::kWidth, Screen::kHeight};
+    if (usable.w >= Screen::kWidth && usable.h >= Screen::kHeight)
+        return SDL_Point{Screen::kWidth, Screen::kHeight};
+    if (usable.w * Screen::kHeight < usable.h * Screen::kWidth)
+        return SDL_Point{usable.w, std::max(1, usable.w * Screen::kHeight / Screen::kWidth)};
+    return SDL_Point{std::max(1, usable.h * Screen::kWidth / Screen::kHeight), usable.h};
+}
+
+} // namespace
+
+void Screen::Open(const char *title, bool windowed)
 {
     if (m_window != nullptr)
         return;
+    if (!m_refusal.empty()) {
+        std::fputs(m_refusal.c_str(), stderr);
+        std::fflush(stderr);
+        // Nothing of the program's is on the screen or in its files yet.
+        std::_Exit(1);
+    }
     m_uiThread = std::this_thread::get_id();
     if (!StartVideo()) {
         std::fprintf(stderr, "Vellumora: no screen: %s\n", SDL_GetError());
         return;
     }
+    const SDL_Point size = windowed ? WindowedSize() : SDL_Point{kWidth, kHeight};
     m_window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                size.x, size.y, SDL_WINDOW_HIDDEN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
     if (m_window == nullptr) {
         std::fprintf(stderr, "Vellumora: no screen window: %s\n", SDL_GetError());
         return;
@@ -89,6 +115,11 @@ void Screen::Open(const char *title)
     MarkChanged(kWholeScreen);
     // SDL keeps no pointer state before it has a window.
     res::ReapplyPointer();
+}
+
+void Screen::RefuseToOpen(std::string reason)
+{
+    m_refusal = std::move(reason);
 }
 
 void Screen::Show()

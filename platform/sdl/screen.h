@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,8 +42,14 @@ public:
     gdi::PixelSurface Framebuffer();
 
     // Creates the desktop window, still hidden, titled after the first top-level
-    // window. Without a usable video driver the layer runs on without it.
-    void Open(const char *title);
+    // window: over the whole desktop, or (windowed) a 1024 x 768 window, made smaller
+    // to fit a smaller desktop. Without a usable video driver the layer runs on
+    // without it.
+    void Open(const char *title, bool windowed = false);
+    // Where the program may not run without a display: the first Open prints the
+    // reason and ends the program with exit code 1. A program that makes no window
+    // (answering --help, say) runs without one.
+    void RefuseToOpen(std::string reason);
     // Shows the desktop window and gives it the keyboard.
     void Show();
     bool IsOpen() const { return m_window != nullptr; }
@@ -84,6 +91,7 @@ private:
     SDL_Window *m_window = nullptr;
     SDL_Renderer *m_renderer = nullptr;
     SDL_Texture *m_texture = nullptr;
+    std::string m_refusal;
     std::thread::id m_uiThread;
     bool m_shown = false;
 
