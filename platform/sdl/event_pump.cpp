@@ -180,7 +180,7 @@ void EventPump::Dispatch(const SDL_Event &event)
             desktop::FocusChanged(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            desktop::CloseRequested();
+            desktop::WindowCloseRequested();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             desktop::PointerLeft();

@@ -234,8 +234,12 @@ void Screen::ConfinePointer(const RECT *area)
         return;
     if (area == nullptr) {
         SDL_SetWindowMouseRect(m_window, nullptr);
+        SDL_SetWindowGrab(m_window, SDL_FALSE);
         return;
     }
+    // The desktop holds the pointer inside the window, moves of other programs' included,
+    // as a clip holds every pointer move on Windows; the area inside it is SDL's.
+    SDL_SetWindowGrab(m_window, SDL_TRUE);
     int left = 0;
     int top = 0;
     int right = 0;

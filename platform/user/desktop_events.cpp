@@ -78,7 +78,9 @@ void SetOwnDesktopWindowOpen(bool open)
     Activation::Instance().SetOwnDesktopWindowOpen(open);
 }
 
-void CloseRequested()
+namespace {
+
+void PostToClosingWindow(UINT message, WPARAM wParam)
 {
     auto &tree = WindowTree::Instance();
     auto &activation = Activation::Instance();
@@ -95,7 +97,19 @@ void CloseRequested()
     Window *main = active;
     while (main->owner != nullptr)
         main = main->owner;
-    PostMessageA(main->Enabled() ? main->handle : active->handle, WM_CLOSE, 0, 0);
+    PostMessageA(main->Enabled() ? main->handle : active->handle, message, wParam, 0);
+}
+
+} // namespace
+
+void CloseRequested()
+{
+    PostToClosingWindow(WM_CLOSE, 0);
+}
+
+void WindowCloseRequested()
+{
+    PostToClosingWindow(WM_SYSCOMMAND, SC_CLOSE);
 }
 
 } // namespace desktop

@@ -25,5 +25,8 @@ void SetOwnDesktopWindowOpen(bool open);
 // owner of the active window), or to the active window itself while the main window
 // is disabled under a modal dialog, which then closes like with Escape.
 void CloseRequested();
+// The desktop's close button or close key of the program's window (a window manager's
+// Alt+F4): as on Windows, WM_SYSCOMMAND SC_CLOSE, posted to the same window.
+void WindowCloseRequested();
 
 } // namespace platform::user::desktop

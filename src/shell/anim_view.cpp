@@ -135,7 +135,7 @@ void CAnimView::OnLButtonUp(HWND window, UINT /*keys*/, int /*x*/, int /*y*/)
 {
     Drop(window);
     ReleaseCapture();
-    CChildLock::FreePointer();
+    CChildLock::SetPointerArea();
 }
 
 void CAnimView::OnCaptureChanged(HWND window)
@@ -206,7 +206,7 @@ bool CAnimView::ReleaseCarry()
     m_carrying = 0;
     m_pCarried = nullptr;
     ReleaseCapture();
-    CChildLock::FreePointer();
+    CChildLock::SetPointerArea();
     const bool peeled = g_cursorSet.IsCarrying();
     g_cursorSet.ClearCarrying();
     return peeled;

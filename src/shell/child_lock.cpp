@@ -40,7 +40,7 @@ bool CChildLock::RefusesSysCommand(WPARAM command)
     return IsOn() && (command & 0xFFF0) == SC_CLOSE;
 }
 
-void CChildLock::FreePointer()
+void CChildLock::SetPointerArea()
 {
     HWND mainWindow = g_pApplication != nullptr ? g_pApplication->getHWnd() : nullptr;
     RECT album{};

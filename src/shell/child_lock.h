@@ -21,8 +21,8 @@ public:
     // True for the system commands the lock refuses (SC_CLOSE).
     static bool RefusesSysCommand(WPARAM command);
 
-    // Frees the pointer from a clip: to the album's main window while the lock is on
-    // and the album is active, else to the whole screen. Called where a drag ends its
-    // own clip, and on every activation change.
-    static void FreePointer();
+    // The pointer's area outside a drag: the album's main window while the lock is on
+    // and the album is active, else the whole screen. Set at start, where a drag ends
+    // its own clip, and on every activation change.
+    static void SetPointerArea();
 };

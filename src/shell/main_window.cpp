@@ -111,7 +111,7 @@ LRESULT CALLBACK CMainWindow::MainWindowProc(HWND window, UINT message, WPARAM w
         g_active = static_cast<int>(wParam);
         LogMessage("WM_Activateapp: wParam = %i", g_active);
         MidiManager.ActivateApp(wParam, window);
-        CChildLock::FreePointer();
+        CChildLock::SetPointerArea();
         return 0;
     case WM_SYSCOMMAND:
         // Alt+F4 and the frame's close button ask through SC_CLOSE.

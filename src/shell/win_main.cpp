@@ -7,6 +7,7 @@
 #include "page/page_counter.h"
 #include "shell/anim_view.h"
 #include "shell/app_objects.h"
+#include "shell/child_lock.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/page_window.h"
@@ -116,6 +117,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
         return 0;
     }
     g_singleInstance.StoreWindow(window);
+    CChildLock::SetPointerArea();
     LogMessage("hGlobal %i  CApplication->getHWnd() %i",
                static_cast<int>(reinterpret_cast<UINT_PTR>(g_singleInstance.StoredWindow())),
                static_cast<int>(reinterpret_cast<UINT_PTR>(window)));

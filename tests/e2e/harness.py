@@ -1,7 +1,8 @@
 """Runs the real album under Xvfb for end-to-end tests.
 
 An Album gets a fresh home folder whose data6/ and Vellumo6.mid point at the built album
-folder's, its own X server (1024 x 768 x 24, no window manager) and its own runtime folder
+folder's, its own X server (1024 x 768 x 24 unless asked for another size; no window manager
+unless started with start_window_manager) and its own runtime folder
 (so tests running side by side never see each other as a second copy). Input goes
 through xdotool, screenshots through ImageMagick's import.
 """
@@ -40,12 +41,12 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
 
 
 class XServer:
-    """A private Xvfb; the display number is chosen by the server itself."""
+    """A private Xvfb of `size` pixels; the display number is chosen by the server itself."""
 
-    def __init__(self):
+    def __init__(self, size=SCREEN):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{size[0]}x{size[1]}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -73,22 +74,26 @@ class Album:
     command: the argv that starts the album instead of the built album's program, e.g. an
     installed launcher that prepares an album folder of its own; it starts in the home
     folder, which is then left empty.
+    screen: the X server's size in pixels.
+    args: the switches the album is started with.
     """
 
-    def __init__(self, missing=(), files=None, audio="dummy", env=None, command=None):
+    def __init__(self, missing=(), files=None, audio="dummy", env=None, command=None, screen=SCREEN,
+                 args=()):
         self.root = Path(tempfile.mkdtemp(prefix="vellumora-e2e-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
         self.runtime.mkdir(mode=0o700)
-        self.command = command or [str(ALBUM / "vellumora")]
+        self.command = [*(command or [str(ALBUM / "vellumora")]), *args]
         if command:
             self.home.mkdir()
         else:
             self._lay_out_home(set(missing), files or {})
         self.audio = audio
         self.extra_env = env or {}
-        self.x = XServer()
+        self.x = XServer(screen)
         self.process = None
+        self.window_manager = None
 
     def _lay_out_home(self, missing, files):
         (self.home / "data6").mkdir(parents=True)
@@ -139,6 +144,19 @@ class Album:
                 raise RuntimeError(f"the album ended early with code {self.process.returncode}")
             return self.screenshot().getbbox() is not None
         wait_until(shown, timeout, 0.1, "the album's first picture")
+
+    def start_window_manager(self):
+        """Runs a small window manager (openbox) in the album's X server and waits until it
+        manages the screen."""
+        env = dict(self.env, HOME=str(self.root), XDG_CONFIG_HOME=str(self.root / "config"))
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managing():
+            root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                  capture_output=True, text=True).stdout
+            return "window id" in root
+        wait_until(managing, what="the window manager")
 
     def wait_for_exit(self, timeout=15.0):
         return self.process.wait(timeout)
@@ -200,6 +218,9 @@ class Album:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        if self.window_manager is not None:
+            self.window_manager.terminate()
+            self.window_manager.wait()
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
