@@ -84,7 +84,8 @@ class Album:
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
         self.runtime.mkdir(mode=0o700)
-        self.command = [*(command or [str(ALBUM / "vellumora")]), *args]
+        self.args = list(args)
+        self.command = [*(command or [str(ALBUM / "vellumora")]), *self.args]
         if command:
             self.home.mkdir()
         else:
