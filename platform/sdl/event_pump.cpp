@@ -68,6 +68,12 @@ UINT VirtualKeyOf(SDL_Keycode key)
     case SDLK_LALT:
     case SDLK_RALT:
         return VK_MENU;
+    case SDLK_LGUI:
+        return VK_LWIN;
+    case SDLK_RGUI:
+        return VK_RWIN;
+    case SDLK_APPLICATION:
+        return VK_APPS;
     default:
         return 0;
     }

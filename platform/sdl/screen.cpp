@@ -112,6 +112,7 @@ void Screen::Open(const char *title, bool windowed)
     if (m_texture == nullptr)
         std::fprintf(stderr, "Vellumora: the screen cannot be shown: %s\n", SDL_GetError());
     ApplyIcon();
+    HoldKeyboard(m_holdKeyboard);
     MarkChanged(kWholeScreen);
     // SDL keeps no pointer state before it has a window.
     res::ReapplyPointer();
@@ -250,6 +251,16 @@ void Screen::ConfinePointer(const RECT *area)
                               &bottom);
     const SDL_Rect rect{left, top, std::max(1, right - left), std::max(1, bottom - top)};
     SDL_SetWindowMouseRect(m_window, &rect);
+}
+
+void Screen::HoldKeyboard(bool hold)
+{
+    // SDL would give up a held keyboard on Alt+Tab by minimising the window; whether
+    // that key leaves the program is the program's to say.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+    m_holdKeyboard = hold;
+    if (m_window != nullptr)
+        SDL_SetWindowKeyboardGrab(m_window, hold ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Screen::IsMinimized() const

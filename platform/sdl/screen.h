@@ -70,6 +70,9 @@ public:
     void WarpPointer(POINT screen);
     // Confines the pointer to an area of the screen, or frees it (null).
     void ConfinePointer(const RECT *area);
+    // Holds the desktop's keyboard while the window has the focus (true), or lets the
+    // desktop have its own keys again; kept and applied when the window is made.
+    void HoldKeyboard(bool hold);
 
     bool IsMinimized() const;
     void Minimize();
@@ -94,6 +97,7 @@ private:
     std::string m_refusal;
     std::thread::id m_uiThread;
     bool m_shown = false;
+    bool m_holdKeyboard = false;
 
     std::vector<std::uint32_t> m_icon;
     int m_iconWidth = 0;

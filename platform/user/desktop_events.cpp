@@ -4,6 +4,7 @@
 #include "user/activation.h"
 #include "user/input_queue.h"
 #include "user/keyboard.h"
+#include "user/keyboard_hooks.h"
 #include "user/message_queue.h"
 #include "user/pointer.h"
 #include "user/window_tree.h"
@@ -57,6 +58,10 @@ void PointerLeft()
 void KeyChanged(UINT virtualKey, bool down, bool repeat)
 {
     auto &keyboard = Keyboard::Instance();
+    // A key a low-level hook keeps reaches nobody, not even the key state.
+    const bool alt = keyboard.AsyncDown(VK_MENU) && virtualKey != VK_MENU;
+    if (KeyboardHooks::Instance().Swallows(virtualKey, down, alt, MessageQueue::Now()))
+        return;
     keyboard.SetAsync(virtualKey, down);
     InputEvent event;
     event.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

@@ -5,11 +5,32 @@
 #include "shell/button_rows.h"
 #include "shell/start_switches.h"
 
+HHOOK CChildLock::s_keyboardHook = nullptr;
+
 namespace {
 
 bool IsDown(int virtualKey)
 {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+// The keys with which a child could reach another program or the system's menus.
+bool IsSwitchingKey(const KBDLLHOOKSTRUCT &key)
+{
+    const bool alt = (key.flags & LLKHF_ALTDOWN) != 0;
+    const bool control = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (key.vkCode) {
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+        return true;
+    case VK_TAB:
+        return alt;
+    case VK_ESCAPE:
+        return alt || control;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -51,4 +72,24 @@ void CChildLock::SetPointerArea()
         return;
     }
     ClipCursor(nullptr);
+}
+
+void CChildLock::HoldKeyboard(HINSTANCE instance)
+{
+    if (IsOn() && s_keyboardHook == nullptr)
+        s_keyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeepSwitchingKeys, instance, 0);
+}
+
+void CChildLock::ReleaseKeyboard()
+{
+    if (s_keyboardHook != nullptr && UnhookWindowsHookEx(s_keyboardHook))
+        s_keyboardHook = nullptr;
+}
+
+LRESULT CALLBACK CChildLock::KeepSwitchingKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    // Only while the album is active: a parent who has switched away keeps every key.
+    if (code == HC_ACTION && g_active != 0 && IsSwitchingKey(*reinterpret_cast<const KBDLLHOOKSTRUCT *>(lParam)))
+        return 1;
+    return CallNextHookEx(s_keyboardHook, code, wParam, lParam);
 }

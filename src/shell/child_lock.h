@@ -1,9 +1,11 @@
 // The child lock (the --child-lock switch): a child cannot leave the album. The Quit
 // button and the Q key do nothing, nor does the close request of Alt+F4 or of the
 // window's frame; the C key does not clear the page (the Clear button still does); the
-// pointer is held inside the album while it is active. A parent quits with Ctrl+Shift+Q,
-// a chord a child will not hit. The end of the session is not a close request and
-// still ends the album.
+// pointer is held inside the album while it is active, and the keys that switch to
+// other programs or open the system's menus (the Windows keys, Alt+Tab, Alt+Esc,
+// Ctrl+Esc) are kept from the system. A parent quits with Ctrl+Shift+Q, a chord a
+// child will not hit. The end of the session is not a close request and still ends
+// the album.
 #pragma once
 
 #include "win32.h"
@@ -25,4 +27,14 @@ public:
     // and the album is active, else the whole screen. Set at start, where a drag ends
     // its own clip, and on every activation change.
     static void SetPointerArea();
+
+    // With the lock on, installs the low-level keyboard hook that keeps the switching
+    // keys from the system while the album is active; ReleaseKeyboard removes it.
+    static void HoldKeyboard(HINSTANCE instance);
+    static void ReleaseKeyboard();
+
+private:
+    static LRESULT CALLBACK KeepSwitchingKeys(int code, WPARAM wParam, LPARAM lParam);
+
+    static HHOOK s_keyboardHook;
 };

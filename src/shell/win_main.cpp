@@ -118,6 +118,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
     }
     g_singleInstance.StoreWindow(window);
     CChildLock::SetPointerArea();
+    CChildLock::HoldKeyboard(instance);
     LogMessage("hGlobal %i  CApplication->getHWnd() %i",
                static_cast<int>(reinterpret_cast<UINT_PTR>(g_singleInstance.StoredWindow())),
                static_cast<int>(reinterpret_cast<UINT_PTR>(window)));
@@ -138,6 +139,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
     LogBanner("------------------Beginning of Message Loop------------------");
     const int exitCode = RunMessageLoop();
     LogBanner("------------------End of Message Loop------------------");
+    CChildLock::ReleaseKeyboard();
 
     // Restores the display mode.
     delete g_pApplication;

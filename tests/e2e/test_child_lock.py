@@ -1,9 +1,10 @@
 """The child lock on the real album: Quit, Q and Alt+F4 (the album's own and a window
 manager's) leave the album running and C leaves the page as it is, while the Clear button
 still clears; the parents' chord Ctrl+Shift+Q quits and saves, and so does the end of
-the session; the pointer stays inside the album."""
+the session; the pointer and the keyboard stay with the album."""
 
 import signal
+import subprocess
 import time
 import unittest
 
@@ -11,6 +12,7 @@ import harness
 from album_case import AlbumCase
 from album_screens import COMMANDS, centre, page_file
 
+TITLE = "Vellumora 6"
 STICKERS = [(2, 100, 100, 0), (3, 300, 100, 1)]
 
 
@@ -68,6 +70,29 @@ class ChildLock(AlbumCase):
             album.xdotool("mousemove", *target)
             x, y = album.pointer()
             self.assertTrue(left <= x < left + 1024 and top <= y < top + 768, f"{target} went to {(x, y)}")
+
+    def test_the_keyboard_stays_with_the_album(self):
+        album = self.open_album(args=["--child-lock"])
+        album.start_window_manager()
+        other = subprocess.Popen(["xmessage", "-title", "Another program", "another program"], env=album.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        harness.wait_until(lambda: focused_window(album) == "Another program", what="the other program")
+        album.start()
+        harness.wait_until(lambda: focused_window(album) == TITLE, what="the album with the keyboard")
+        # The album takes hold of the keyboard when it sees the focus come to it.
+        time.sleep(1.0)
+        # The window manager's switching key comes to the album, which keeps it.
+        album.key("alt+Tab")
+        time.sleep(1.0)
+        self.assertEqual(focused_window(album), TITLE)
+        self.assertTrue(album.running())
+
+
+def focused_window(album):
+    return subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=album.env, capture_output=True,
+                          text=True).stdout.strip()
 
 
 if __name__ == "__main__":
