@@ -62,6 +62,14 @@ class SwitchesUnderWine(unittest.TestCase):
                 return picture.getbbox() is not None and corners_black(picture)
             harness.wait_until(box_shown, 60, 0.2, "the help's message box")
             self.assertIsNone(program.poll(), "the program waits for the box")
+
+            def titled(name):
+                return subprocess.run(["xdotool", "search", "--name", f"^{name}$"], env=env,
+                                      capture_output=True, text=True).stdout.split()
+            # The box carries the program's name; the only other box, "Error", would say a
+            # data file is missing, as it is where the program was started.
+            self.assertTrue(titled("Vellumora 6"))
+            self.assertFalse(titled("Error"))
             subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
             self.assertEqual(program.wait(30), 0)
         finally:
