@@ -112,7 +112,7 @@ void Screen::Open(const char *title, bool windowed)
     if (m_texture == nullptr)
         std::fprintf(stderr, "Vellumora: the screen cannot be shown: %s\n", SDL_GetError());
     ApplyIcon();
-    HoldKeyboard(m_holdKeyboard);
+    ApplyHolds();
     MarkChanged(kWholeScreen);
     // SDL keeps no pointer state before it has a window.
     res::ReapplyPointer();
@@ -233,14 +233,15 @@ void Screen::ConfinePointer(const RECT *area)
 {
     if (m_window == nullptr || m_renderer == nullptr)
         return;
+    // While clipped, the desktop holds the pointer inside the window, moves of other
+    // programs' included, as a clip holds every pointer move on Windows; the area inside
+    // it is SDL's.
+    m_holdPointer = area != nullptr;
+    ApplyHolds();
     if (area == nullptr) {
         SDL_SetWindowMouseRect(m_window, nullptr);
-        SDL_SetWindowGrab(m_window, SDL_FALSE);
         return;
     }
-    // The desktop holds the pointer inside the window, moves of other programs' included,
-    // as a clip holds every pointer move on Windows; the area inside it is SDL's.
-    SDL_SetWindowGrab(m_window, SDL_TRUE);
     int left = 0;
     int top = 0;
     int right = 0;
@@ -255,12 +256,25 @@ void Screen::ConfinePointer(const RECT *area)
 
 void Screen::HoldKeyboard(bool hold)
 {
+    m_holdKeyboard = hold;
+    ApplyHolds();
+}
+
+void Screen::SuspendHolds(bool suspend)
+{
+    m_holdsSuspended = suspend;
+    ApplyHolds();
+}
+
+void Screen::ApplyHolds()
+{
+    if (m_window == nullptr)
+        return;
     // SDL would give up a held keyboard on Alt+Tab by minimising the window; whether
     // that key leaves the program is the program's to say.
     SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
-    m_holdKeyboard = hold;
-    if (m_window != nullptr)
-        SDL_SetWindowKeyboardGrab(m_window, hold ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(m_window, m_holdPointer && !m_holdsSuspended ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(m_window, m_holdKeyboard && !m_holdsSuspended ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Screen::IsMinimized() const

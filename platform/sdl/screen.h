@@ -73,6 +73,9 @@ public:
     // Holds the desktop's keyboard while the window has the focus (true), or lets the
     // desktop have its own keys again; kept and applied when the window is made.
     void HoldKeyboard(bool hold);
+    // While the layer shows a desktop window of its own (the print dialog), the pointer
+    // and keyboard are not held, so that the dialog gets them.
+    void SuspendHolds(bool suspend);
 
     bool IsMinimized() const;
     void Minimize();
@@ -86,6 +89,7 @@ private:
     Screen();
     void ApplyIcon();
     void Present();
+    void ApplyHolds();
 
     std::vector<std::uint32_t> m_pixels;
     std::mutex m_changedLock;
@@ -98,6 +102,8 @@ private:
     std::thread::id m_uiThread;
     bool m_shown = false;
     bool m_holdKeyboard = false;
+    bool m_holdPointer = false;
+    bool m_holdsSuspended = false;
 
     std::vector<std::uint32_t> m_icon;
     int m_iconWidth = 0;

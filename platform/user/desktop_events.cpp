@@ -81,6 +81,7 @@ void FocusChanged(bool hasFocus)
 void SetOwnDesktopWindowOpen(bool open)
 {
     Activation::Instance().SetOwnDesktopWindowOpen(open);
+    platform::sdl::Screen::Instance().SuspendHolds(open);
 }
 
 namespace {
