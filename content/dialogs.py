@@ -199,6 +199,8 @@ CREDITS = (
     "Letters: Comfortaa \u00A9 Johan Aakerlund",
     "(SIL Open Font License 1.1)",
     "Scenes, music and sounds: made for Vellumora",
+    "Licences: the LICENSES folder beside the album,",
+    "on Linux /usr/share/doc/vellumora/copyright",
 )
 
 
@@ -211,8 +213,9 @@ def about():
     img.paste(title, ((360 - title.width) // 2, 22), mask)
     art.draw_text(img, (180, 180), "Vellumora", 24, art.INK)
     art.draw_text(img, (180, 205), "Version %d" % VERSION, 14, (90, 110, 150))
+    # The credits end above the OK button, which stands at y 296.
     for i, line in enumerate(CREDITS):
-        art.draw_text(img, (180, 226 + i * 14), line, 11, (70, 80, 110))
+        art.draw_text(img, (180, 222 + i * 10), line, 9, (70, 80, 110))
     return img
 
 

@@ -98,6 +98,13 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile);
 BOOL WINAPI FlushFileBuffers(HANDLE hFile);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
+// The process's standard input, output and error: file handles over descriptors 0, 1
+// and 2; null when the process has no such stream (the descriptor is closed).
+#define STD_INPUT_HANDLE (static_cast<DWORD>(-10))
+#define STD_OUTPUT_HANDLE (static_cast<DWORD>(-11))
+#define STD_ERROR_HANDLE (static_cast<DWORD>(-12))
+HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+
 // File mappings. Page-file-backed sections (INVALID_HANDLE_VALUE) may be named and are
 // then shared by every process of the user; a section over a file is unnamed.
 #define PAGE_READONLY 0x02

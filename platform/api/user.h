@@ -349,6 +349,9 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT *;
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
 #define VK_F1 0x70
 #define VK_F2 0x71
 #define VK_F3 0x72
@@ -389,6 +392,10 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+// The window rectangle for a client rectangle. The layer draws no frames: a top-level
+// window's caption and border, if it has them, are the desktop's, outside the screen
+// the layer shows, so the rectangle stays as it is.
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL WINAPI IsWindow(HWND window);
 BOOL WINAPI IsWindowVisible(HWND window);
 BOOL WINAPI IsIconic(HWND window);
@@ -464,3 +471,27 @@ HWND WINAPI SetFocus(HWND window);
 HWND WINAPI GetFocus();
 SHORT WINAPI GetKeyState(int virtualKey);
 SHORT WINAPI GetAsyncKeyState(int virtualKey);
+
+// The low-level keyboard hook: its procedure sees each key of the desktop before any
+// window does (nCode HC_ACTION, wParam the key message, lParam a KBDLLHOOKSTRUCT) and
+// keeps it from everyone by returning non-zero. On X the layer can only see those keys
+// by grabbing the keyboard, which it holds while a hook is installed and its window has
+// the focus; keys the hooks pass on then reach the program's own windows only.
+#define WH_KEYBOARD_LL 13
+#define HC_ACTION 0
+#define LLKHF_ALTDOWN 0x20
+#define LLKHF_UP 0x80
+struct KBDLLHOOKSTRUCT {
+    DWORD vkCode;
+    DWORD scanCode;
+    DWORD flags;
+    DWORD time;
+    ULONG_PTR dwExtraInfo;
+};
+using PKBDLLHOOKSTRUCT = KBDLLHOOKSTRUCT *;
+struct HHOOK__;
+using HHOOK = HHOOK__ *;
+using HOOKPROC = LRESULT(CALLBACK *)(int code, WPARAM wParam, LPARAM lParam);
+HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

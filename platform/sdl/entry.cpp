@@ -1,17 +1,48 @@
-// main() of the album and the demo programs on Linux: makes sure there is a display,
-// starts the layer and runs the application's WinMain.
+// main() of the album and the demo programs on Linux: starts the layer and runs the
+// application's WinMain with the arguments as one Windows command line. Without a
+// display the program runs only as far as it needs no window.
 #include "mm/audio_mixer.h"
 #include "sdl/screen.h"
 #include "sdl/session_end.h"
 #include "win32.h"
 
 #include <SDL.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+namespace {
+
+// Appends one argument the way a Windows program's arguments are joined into its
+// command line, so that the C runtime's splitting gives it back unchanged: quoted when
+// it is empty or holds white space or a quote; inside the quotes, backslashes are
+// doubled before a quote (which itself is escaped) and before the closing quote.
+void AppendArgument(std::string &commandLine, const std::string &argument)
+{
+    if (!commandLine.empty())
+        commandLine += ' ';
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+        commandLine += argument;
+        return;
+    }
+    commandLine += '"';
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        commandLine.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        commandLine += c;
+    }
+    commandLine.append(backslashes * 2, '\\');
+    commandLine += '"';
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -27,19 +58,17 @@ int main(int argc, char **argv)
     const char *driver = screen.StartVideo() ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool headless = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     if (driver == nullptr || (headless && !driverChosen)) {
-        std::fprintf(stderr, "Vellumora needs a display to show the album on, and there is none%s.\n",
-                     std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : " that it can open");
-        return 1;
+        screen.RefuseToOpen(std::string("Vellumora needs a display to show the album on, and there is none") +
+                            (std::getenv("DISPLAY") == nullptr ? " (DISPLAY is not set)" : " that it can open") +
+                            ".\n");
+    } else {
+        sessionEnd.WatchDisplay();
+        // The audio device and the sound font start now, so that the font has loaded in
+        // the background by the time the program opens its MIDI output.
+        platform::mm::Mixer();
     }
-    sessionEnd.WatchDisplay();
-    // The audio device and the sound font start now, so that the font has loaded in the
-    // background by the time the program opens its MIDI output.
-    platform::mm::Mixer();
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            commandLine += ' ';
-        commandLine += argv[i];
-    }
+    for (int i = 1; i < argc; ++i)
+        AppendArgument(commandLine, argv[i]);
     return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
 }

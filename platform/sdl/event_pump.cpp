@@ -69,6 +69,12 @@ UINT VirtualKeyOf(SDL_Keycode key)
     case SDLK_LALT:
     case SDLK_RALT:
         return VK_MENU;
+    case SDLK_LGUI:
+        return VK_LWIN;
+    case SDLK_RGUI:
+        return VK_RWIN;
+    case SDLK_APPLICATION:
+        return VK_APPS;
     default:
         return 0;
     }
@@ -193,7 +199,7 @@ void EventPump::Dispatch(const SDL_Event &event)
                 desktop::FocusChanged(false);
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            desktop::CloseRequested();
+            desktop::WindowCloseRequested();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             desktop::PointerLeft();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace platform::sdl {
 
@@ -68,31 +70,66 @@ gdi::PixelSurface Screen::Framebuffer()
     return gdi::PixelSurface{reinterpret_cast<BYTE *>(m_pixels.data()), kWidth, kHeight, kWidth * 4, 32};
 }
 
-void Screen::Open(const char *title)
+namespace {
+
+// A 1024 x 768 window, scaled down whole to fit a desktop whose free area is smaller.
+SDL_Point WindowedSize()
+{
+    SDL_Rect usable{0, 0, Screen::kWidth, Screen::kHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return SDL_Point{Screen::kWidth, Screen::kHeight};
+    if (usable.w >= Screen::kWidth && usable.h >= Screen::kHeight)
+        return SDL_Point{Screen::kWidth, Screen::kHeight};
+    if (usable.w * Screen::kHeight < usable.h * Screen::kWidth)
+        return SDL_Point{usable.w, std::max(1, usable.w * Screen::kHeight / Screen::kWidth)};
+    return SDL_Point{std::max(1, usable.h * Screen::kWidth / Screen::kHeight), usable.h};
+}
+
+} // namespace
+
+void Screen::Open(const char *title, bool windowed)
 {
     if (m_window != nullptr)
         return;
+    if (!m_refusal.empty()) {
+        std::fputs(m_refusal.c_str(), stderr);
+        std::fflush(stderr);
+        // Nothing of the program's is on the screen or in its files yet.
+        std::_Exit(1);
+    }
     m_uiThread = std::this_thread::get_id();
     if (!StartVideo()) {
         std::fprintf(stderr, "Vellumora: no screen: %s\n", SDL_GetError());
         return;
     }
-    const SDL_Rect display = DisplayArea();
     // The framebuffer is copied into the window's own surface, without a renderer: an
     // accelerated one would load an OpenGL driver, which (a software rasteriser where
     // there is no graphics card) costs start-up time, threads and about a hundred
     // megabytes.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_window = SDL_CreateWindow(title != nullptr ? title : "", display.x, display.y, display.w, display.h,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (windowed) {
+        const SDL_Point size = WindowedSize();
+        m_window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, SDL_WINDOW_HIDDEN);
+    } else {
+        const SDL_Rect display = DisplayArea();
+        m_window = SDL_CreateWindow(title != nullptr ? title : "", display.x, display.y, display.w, display.h,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     if (m_window == nullptr) {
         std::fprintf(stderr, "Vellumora: no screen window: %s\n", SDL_GetError());
         return;
     }
     ApplyIcon();
+    ApplyHolds();
     MarkChanged(kWholeScreen);
     // SDL keeps no pointer state before it has a window.
     res::ReapplyPointer();
+}
+
+void Screen::RefuseToOpen(std::string reason)
+{
+    m_refusal = std::move(reason);
 }
 
 void Screen::Show()
@@ -226,7 +263,8 @@ bool Screen::SetFullscreen(bool fullscreen)
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     if (!fullscreen) {
-        SDL_SetWindowSize(m_window, kWidth, kHeight);
+        const SDL_Point size = WindowedSize();
+        SDL_SetWindowSize(m_window, size.x, size.y);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     MarkChanged(kWholeScreen);
@@ -272,6 +310,11 @@ void Screen::ConfinePointer(const RECT *area)
 {
     if (m_window == nullptr)
         return;
+    // While clipped, the desktop holds the pointer inside the window, moves of other
+    // programs' included, as a clip holds every pointer move on Windows; the area inside
+    // it is SDL's.
+    m_holdPointer = area != nullptr;
+    ApplyHolds();
     if (area == nullptr) {
         SDL_SetWindowMouseRect(m_window, nullptr);
         return;
@@ -280,6 +323,29 @@ void Screen::ConfinePointer(const RECT *area)
     const SDL_Rect rect{window.left, window.top, std::max(1, window.right - window.left),
                         std::max(1, window.bottom - window.top)};
     SDL_SetWindowMouseRect(m_window, &rect);
+}
+
+void Screen::HoldKeyboard(bool hold)
+{
+    m_holdKeyboard = hold;
+    ApplyHolds();
+}
+
+void Screen::SuspendHolds(bool suspend)
+{
+    m_holdsSuspended = suspend;
+    ApplyHolds();
+}
+
+void Screen::ApplyHolds()
+{
+    if (m_window == nullptr)
+        return;
+    // SDL would give up a held keyboard on Alt+Tab by minimising the window; whether
+    // that key leaves the program is the program's to say.
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+    SDL_SetWindowGrab(m_window, m_holdPointer && !m_holdsSuspended ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(m_window, m_holdKeyboard && !m_holdsSuspended ? SDL_TRUE : SDL_FALSE);
 }
 
 bool Screen::IsMinimized() const

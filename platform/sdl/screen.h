@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,8 +45,14 @@ public:
     gdi::PixelSurface Framebuffer();
 
     // Creates the desktop window, still hidden, titled after the first top-level
-    // window. Without a usable video driver the layer runs on without it.
-    void Open(const char *title);
+    // window: over the whole desktop, or (windowed) a 1024 x 768 window, made smaller
+    // to fit a smaller desktop. Without a usable video driver the layer runs on
+    // without it.
+    void Open(const char *title, bool windowed = false);
+    // Where the program may not run without a display: the first Open prints the
+    // reason and ends the program with exit code 1. A program that makes no window
+    // (answering --help, say) runs without one.
+    void RefuseToOpen(std::string reason);
     // Shows the desktop window and gives it the keyboard.
     void Show();
     bool IsOpen() const { return m_window != nullptr; }
@@ -69,6 +76,12 @@ public:
     void WarpPointer(POINT screen);
     // Confines the pointer to an area of the screen, or frees it (null).
     void ConfinePointer(const RECT *area);
+    // Holds the desktop's keyboard while the window has the focus (true), or lets the
+    // desktop have its own keys again; kept and applied when the window is made.
+    void HoldKeyboard(bool hold);
+    // While the layer shows a desktop window of its own (the print dialog), the pointer
+    // and keyboard are not held, so that the dialog gets them.
+    void SuspendHolds(bool suspend);
 
     bool IsMinimized() const;
     void Minimize();
@@ -87,6 +100,7 @@ private:
     const ScreenScaling &Scaling();
     void FillBars(SDL_Surface *surface) const;
     void Draw(SDL_Surface *surface, const RECT &area);
+    void ApplyHolds();
 
     std::vector<std::uint32_t> m_pixels;
     std::mutex m_changedLock;
@@ -103,8 +117,12 @@ private:
     // The scaled picture, for a desktop whose pixels are not 32-bit 0x00RRGGBB words; it
     // is converted rectangle by rectangle.
     std::vector<std::uint32_t> m_converted;
+    std::string m_refusal;
     std::thread::id m_uiThread;
     bool m_shown = false;
+    bool m_holdKeyboard = false;
+    bool m_holdPointer = false;
+    bool m_holdsSuspended = false;
 
     std::vector<std::uint32_t> m_icon;
     int m_iconWidth = 0;

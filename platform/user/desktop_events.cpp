@@ -4,6 +4,7 @@
 #include "user/activation.h"
 #include "user/input_queue.h"
 #include "user/keyboard.h"
+#include "user/keyboard_hooks.h"
 #include "user/message_queue.h"
 #include "user/pointer.h"
 #include "user/window_tree.h"
@@ -59,6 +60,10 @@ void PointerLeft()
 void KeyChanged(UINT virtualKey, bool down, bool repeat)
 {
     auto &keyboard = Keyboard::Instance();
+    // A key a low-level hook keeps reaches nobody, not even the key state.
+    const bool alt = keyboard.AsyncDown(VK_MENU) && virtualKey != VK_MENU;
+    if (KeyboardHooks::Instance().Swallows(virtualKey, down, alt, MessageQueue::Now()))
+        return;
     keyboard.SetAsync(virtualKey, down);
     InputEvent event;
     event.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
@@ -79,9 +84,12 @@ void FocusChanged(bool hasFocus)
 void SetOwnDesktopWindowOpen(bool open)
 {
     Activation::Instance().SetOwnDesktopWindowOpen(open);
+    platform::sdl::Screen::Instance().SuspendHolds(open);
 }
 
-void CloseRequested()
+namespace {
+
+void PostToClosingWindow(UINT message, WPARAM wParam)
 {
     auto &tree = WindowTree::Instance();
     auto &activation = Activation::Instance();
@@ -98,7 +106,19 @@ void CloseRequested()
     Window *main = active;
     while (main->owner != nullptr)
         main = main->owner;
-    PostMessageA(main->Enabled() ? main->handle : active->handle, WM_CLOSE, 0, 0);
+    PostMessageA(main->Enabled() ? main->handle : active->handle, message, wParam, 0);
+}
+
+} // namespace
+
+void CloseRequested()
+{
+    PostToClosingWindow(WM_CLOSE, 0);
+}
+
+void WindowCloseRequested()
+{
+    PostToClosingWindow(WM_SYSCOMMAND, SC_CLOSE);
 }
 
 void SessionEnding()

@@ -30,5 +30,8 @@ void CloseRequested();
 // before the windows they own. An answer of FALSE cannot stop it. The caller ends the
 // process afterwards, as Windows does once the last window has answered.
 void SessionEnding();
+// The desktop's close button or close key of the program's window (a window manager's
+// Alt+F4): as on Windows, WM_SYSCOMMAND SC_CLOSE, posted to the same window.
+void WindowCloseRequested();
 
 } // namespace platform::user::desktop

@@ -101,3 +101,12 @@ BOOL WINAPI UnionRect(LPRECT destination, const RECT *a, const RECT *b)
                         std::max(a->bottom, b->bottom)};
     return TRUE;
 }
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD /*style*/, BOOL /*menu*/, DWORD /*exStyle*/)
+{
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}

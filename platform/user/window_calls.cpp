@@ -179,7 +179,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     tree.Link(w, parentWindow);
     const HWND handle = w->handle;
     if (topLevel) {
-        platform::sdl::Screen::Instance().Open(windowName);
+        // A captioned window is a window on the desktop; any other top-level window
+        // is shown over the whole desktop.
+        platform::sdl::Screen::Instance().Open(windowName, (style & WS_CAPTION) == WS_CAPTION);
         ForeignWindows::Instance().Listen();
     }
 

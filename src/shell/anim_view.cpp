@@ -5,6 +5,7 @@
 #include "page/anim_doc_base.h"
 #include "shell/app_objects.h"
 #include "shell/button_rows.h"
+#include "shell/child_lock.h"
 #include "shell/cursor_set.h"
 #include "shell/first_time_hint.h"
 #include "shell/main_screen.h"
@@ -119,9 +120,11 @@ void CAnimView::OnLButtonDown(HWND window, UINT /*keys*/, int x, int y)
         Grab(sticker, x, y);
         CSoundEffect(window, SoundId::Peel);
         SetCapture(window);
-        // The main window covers the screen, so the page's place there is its place on
-        // the screen: the dragged sticker's pointer is held inside it.
-        ClipCursor(&kPagePlace);
+        // The dragged sticker's pointer is held inside the page, wherever the album's
+        // window stands on the screen.
+        RECT page{};
+        GetWindowRect(window, &page);
+        ClipCursor(&page);
     } else {
         // A press on empty page keeps the capture until the release.
         SetCapture(window);
@@ -132,7 +135,7 @@ void CAnimView::OnLButtonUp(HWND window, UINT /*keys*/, int /*x*/, int /*y*/)
 {
     Drop(window);
     ReleaseCapture();
-    ClipCursor(nullptr);
+    CChildLock::SetPointerArea();
 }
 
 void CAnimView::OnCaptureChanged(HWND window)
@@ -203,7 +206,7 @@ bool CAnimView::ReleaseCarry()
     m_carrying = 0;
     m_pCarried = nullptr;
     ReleaseCapture();
-    ClipCursor(nullptr);
+    CChildLock::SetPointerArea();
     const bool peeled = g_cursorSet.IsCarrying();
     g_cursorSet.ClearCarrying();
     return peeled;

@@ -9,7 +9,8 @@ constexpr DWORD kDisplayBits = 32;
 } // namespace
 
 CApplication::CApplication(WNDPROC procedure, const char *className, const char *windowName, HINSTANCE instance,
-                           int showCommand, int largeIcon, int smallIcon, int width, int height, DWORD style)
+                           int showCommand, int largeIcon, int smallIcon, int x, int y, int width, int height,
+                           DWORD style, bool switchDisplay)
     : CWindowClass(procedure, className, windowName, instance), m_hApplicationInstance(instance)
 {
     m_windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(largeIcon));
@@ -17,15 +18,16 @@ CApplication::CApplication(WNDPROC procedure, const char *className, const char 
     m_windowClass.hCursor = nullptr;
     m_windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     m_style = style;
-    m_x = 0;
-    m_y = 0;
+    m_x = x;
+    m_y = y;
     m_width = width;
     m_height = height;
 
     Register();
     if (Create() != nullptr)
         ShowWindow(m_hWnd, showCommand);
-    SwitchDisplay();
+    if (switchDisplay)
+        SwitchDisplay();
 }
 
 void CApplication::SwitchDisplay()

@@ -8,11 +8,13 @@
 class CApplication : public CWindowClass {
 public:
     // Registers the class (icons from the icon resource ids, no class cursor, the grey
-    // stock brush), creates the window at (0, 0) with the given size and style, shows it
-    // with the show command and switches the display. The main window's WM_CREATE runs
-    // inside; when it refuses, getHWnd stays null.
+    // stock brush), creates the window at (x, y) with the given size and style, shows it
+    // with the show command and, unless it is a window on the desktop, switches the
+    // display. The main window's WM_CREATE runs inside; when it refuses, getHWnd stays
+    // null.
     CApplication(WNDPROC procedure, const char *className, const char *windowName, HINSTANCE instance,
-                 int showCommand, int largeIcon, int smallIcon, int width, int height, DWORD style);
+                 int showCommand, int largeIcon, int smallIcon, int x, int y, int width, int height, DWORD style,
+                 bool switchDisplay);
     // Restores the display mode.
     ~CApplication() override;
 

@@ -6,6 +6,7 @@
 #include "shell/anim_view.h"
 #include "shell/app_objects.h"
 #include "shell/button_rows.h"
+#include "shell/child_lock.h"
 #include "shell/cursor_set.h"
 #include "shell/first_time_hint.h"
 #include "shell/main_screen.h"
@@ -143,6 +144,8 @@ void Peel(HWND mainWindow, int id)
 
 LRESULT DispatchCommand(HWND mainWindow, int id, int /*notification*/)
 {
+    if (CChildLock::RefusesCommand(id))
+        return 0;
     switch (id) {
     case kStartId:
         Start(mainWindow);
@@ -183,6 +186,8 @@ LRESULT DispatchCommand(HWND mainWindow, int id, int /*notification*/)
 
 void HandleKeyDown(HWND mainWindow, WPARAM key)
 {
+    if (CChildLock::TakeKey(mainWindow, key))
+        return;
     const AppState state = g_mainWindow.GetAppState();
     if (state == AppState::Title && (key == VK_RETURN || key == VK_SPACE)) {
         PostMessageA(mainWindow, WM_COMMAND, kStartId, 0);

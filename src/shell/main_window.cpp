@@ -6,6 +6,7 @@
 #include "page/anim_doc.h"
 #include "shell/app_objects.h"
 #include "shell/button_rows.h"
+#include "shell/child_lock.h"
 #include "shell/commands.h"
 #include "shell/cursor_set.h"
 #include "shell/main_screen.h"
@@ -126,7 +127,13 @@ LRESULT CALLBACK CMainWindow::MainWindowProc(HWND window, UINT message, WPARAM w
         g_active = static_cast<int>(wParam);
         LogMessage("WM_Activateapp: wParam = %i", g_active);
         MidiManager.ActivateApp(wParam, window);
+        CChildLock::SetPointerArea();
         return 0;
+    case WM_SYSCOMMAND:
+        // Alt+F4 and the frame's close button ask through SC_CLOSE.
+        if (CChildLock::RefusesSysCommand(wParam))
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETCURSOR:
         g_cursorSet.SetArrow();
         return 0;

@@ -1,5 +1,7 @@
 #include "shell/sound_effect.h"
 
+#include "shell/start_switches.h"
+
 #include <iterator>
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int kSounds = static_cast<int>(std::size(kSoundNames));
 CSoundEffect::CSoundEffect(HWND window, SoundId id)
 {
     const int index = static_cast<int>(id);
-    if (index < 0 || index >= kSounds)
+    if (g_startSwitches.noSound || index < 0 || index >= kSounds)
         return;
     const char *name = kSoundNames[index];
     const auto module = reinterpret_cast<HMODULE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));

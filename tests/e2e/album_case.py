@@ -20,11 +20,11 @@ HINTS_SEEN = options_file(0, 0, 0, 0)
 
 
 class AlbumCase(unittest.TestCase):
-    def open_album(self, files=None, missing=(), hints_seen=True, screen=harness.SCREEN, env=None):
+    def open_album(self, files=None, missing=(), hints_seen=True, screen=harness.SCREEN, env=None, args=()):
         files = dict(files or {})
         if hints_seen:
             files.setdefault("options6.dta", HINTS_SEEN)
-        album = harness.Album(missing=missing, files=files, screen=screen, env=env)
+        album = harness.Album(missing=missing, files=files, screen=screen, env=env, args=args)
         self.addCleanup(self._close, album)
         return album
 

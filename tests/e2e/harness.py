@@ -87,14 +87,17 @@ class Album:
     installed launcher that prepares an album folder of its own; it starts in the home
     folder, which is then left empty.
     screen: the X server's size in pixels.
+    args: the switches the album is started with.
     """
 
-    def __init__(self, missing=(), files=None, audio="dummy", env=None, command=None, screen=SCREEN):
+    def __init__(self, missing=(), files=None, audio="dummy", env=None, command=None, screen=SCREEN,
+                 args=()):
         self.root = Path(tempfile.mkdtemp(prefix="vellumora-e2e-"))
         self.home = self.root / "home"
         self.runtime = self.root / "runtime"
         self.runtime.mkdir(mode=0o700)
-        self.command = command or [str(ALBUM / "vellumora")]
+        self.args = list(args)
+        self.command = [*(command or [str(ALBUM / "vellumora")]), *self.args]
         if command:
             self.home.mkdir()
         else:

@@ -28,9 +28,12 @@ from harness import Album  # noqa: E402
 PAGE = (90, 90, 90 + 844, 90 + 588)  # the page window: left, top, right, bottom
 FIRST_PALETTE_BUTTON = (45, 139)
 ON_THE_PAGE = (480, 380)
-INSTALLED = ["usr/bin/vellumora", "usr/lib/vellumora", "usr/share/vellumora",
+INSTALLED = ["usr/games/vellumora", "usr/lib/vellumora", "usr/share/vellumora",
              "usr/share/applications/vellumora.desktop"]
 USER = "child"
+# The PATH Debian gives an ordinary user's sessions (/etc/profile, login.defs), which a
+# menu's command is looked up on: games are in /usr/games.
+USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
 
 def run(*command, env=None):
@@ -114,8 +117,8 @@ class FreshRoot:
     def command(self):
         """The album started from the user's home folder through the menu's command."""
         return ["chroot", f"--userspec={USER}:{USER}", str(self.root),
-                "env", f"HOME={self.home}", f"XDG_RUNTIME_DIR=/run/user/{self.uid}",
-                "sh", "-c", "cd && exec vellumora"]
+                "env", f"HOME={self.home}", f"XDG_RUNTIME_DIR=/run/user/{self.uid}", f"PATH={USER_PATH}",
+                "sh", "-c", 'cd && exec vellumora "$@"', "vellumora"]
 
     def outside(self, path):
         """A path inside the root as this machine sees it."""
@@ -157,7 +160,8 @@ class ThisMachine:
         run("dpkg", "-i", str(self.deb.resolve()))
 
     def command(self):
-        return ["env", f"HOME={self.home}", "sh", "-c", "cd && exec vellumora"]
+        return ["env", f"HOME={self.home}", f"PATH={USER_PATH}", "sh", "-c", 'cd && exec vellumora "$@"',
+                "vellumora"]
 
     def outside(self, path):
         return Path(path)
@@ -184,10 +188,39 @@ def desktop_entry(target):
     check(validation.returncode == 0 and not validation.stdout.strip(),
           "the desktop entry is valid " + validation.stdout.strip())
     fields = dict(line.split("=", 1) for line in entry.read_text().splitlines() if "=" in line)
-    check(fields["Exec"] == "vellumora" and target.outside("/usr/bin/vellumora").exists(),
+    check(fields["Exec"] == "vellumora" and target.outside("/usr/games/vellumora").exists(),
           "the desktop entry starts the launcher on the PATH")
     check(target.outside(f"/usr/share/icons/hicolor/48x48/apps/{fields['Icon']}.png").exists(),
           "the menu icon is in the icon theme")
+
+
+def lint(deb):
+    """lintian finds no error and no warning in the package."""
+    done = subprocess.run(["lintian", "--tag-display-limit", "0", str(deb)], capture_output=True, text=True)
+    found = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    check(done.returncode == 0 and not found, "lintian finds no error or warning " + "; ".join(found))
+
+
+def documents(target):
+    metainfo = list(target.outside("/usr/share/metainfo").glob("*.metainfo.xml"))
+    check(len(metainfo) == 1, "the AppStream metainfo is installed")
+    done = subprocess.run(["appstreamcli", "validate", "--no-net", str(metainfo[0])], capture_output=True,
+                          text=True)
+    check(done.returncode == 0, "appstreamcli validates the metainfo " + done.stdout.strip())
+    copyright_text = target.outside("/usr/share/doc/vellumora/copyright").read_text()
+    check(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+          and "SIL OPEN FONT LICENSE Version 1.1" in copyright_text
+          and "/usr/share/common-licenses/Apache-2.0" in copyright_text,
+          "the copyright file names every part and carries its licence")
+    manual = subprocess.run(["man", "--warnings", "-l", str(target.outside("/usr/share/man/man6/vellumora.6.gz"))],
+                            capture_output=True, text=True, env={**os.environ, "MANWIDTH": "80"})
+    check(manual.returncode == 0 and "--child-lock" in manual.stdout and not manual.stderr.strip(),
+          "the manual page vellumora(6) reads cleanly " + manual.stderr.strip())
+
+
+def answers_help(target):
+    done = subprocess.run([*target.command(), "--help"], capture_output=True, text=True, timeout=60)
+    check(done.returncode == 0 and "--child-lock" in done.stdout, "vellumora --help prints the switches")
 
 
 def fills_the_screen(shot):
@@ -290,8 +323,11 @@ def main():
         target.make()
     passed = False
     try:
+        lint(arguments.deb)
         target.install()
         desktop_entry(target)
+        documents(target)
+        answers_help(target)
         play(target)
         passed = True
     finally:

@@ -130,6 +130,11 @@ class Packages(unittest.TestCase):
 
         registered = prefix.run("wine", "reg", "query", USER_KEY)
         self.assertIn("UninstallString", registered.stdout)
+        self.assertRegex(registered.stdout, r"DisplayVersion\s+REG_SZ\s+6\.0")
+        self.assertRegex(registered.stdout, r"Publisher\s+REG_SZ\s+The Vellumora developers")
+        # The licence texts are in the album's folder.
+        self.assertTrue({"LICENSES/README.txt", "LICENSES/Apache-2.0.txt", "LICENSES/OFL-1.1.txt"}
+                        <= set(album_files(installed)))
 
         # Started through the entry, the installed album keeps its pages in its folder.
         self.start_through_link(prefix)

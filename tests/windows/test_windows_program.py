@@ -31,6 +31,23 @@ class WindowsProgram(unittest.TestCase):
         self.assertIn("file format pei-x86-64", self.headers)
         self.assertRegex(self.headers, r"Subsystem\s+00000002")
 
+    def test_carries_its_version_and_a_manifest(self):
+        data = PROGRAM.read_bytes()
+
+        def version_value(name):
+            key = name.encode("utf-16-le") + b"\0\0"
+            at = data.index(key) + len(key)
+            at += (-at) % 4  # the value starts on a four-byte boundary
+            return data[at:data.index(b"\0\0", at) + 1].decode("utf-16-le").rstrip("\0")
+        self.assertEqual(version_value("ProductName"), "Vellumora")
+        self.assertEqual(version_value("ProductVersion"), "6.0")
+        self.assertEqual(version_value("FileVersion"), "6.0")
+        self.assertIn("sticker album", version_value("FileDescription"))
+        manifest = data[data.index(b"<assembly"):data.index(b"</assembly>")].decode()
+        self.assertIn("PerMonitorV2", manifest)
+        self.assertIn("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", manifest)  # Windows 10 and 11
+        self.assertIn('level="asInvoker"', manifest)
+
 
 if __name__ == "__main__":
     unittest.main()

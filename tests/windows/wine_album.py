@@ -63,7 +63,7 @@ class WineAlbum(harness.Album):
         return {**super().env, **WINE_ENV}
 
     def spawn(self):
-        return subprocess.Popen(["wine", str(WINDOWS_ALBUM / "vellumora.exe")], cwd=self.home,
+        return subprocess.Popen(["wine", str(WINDOWS_ALBUM / "vellumora.exe"), *self.args], cwd=self.home,
                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def close(self):

@@ -1,4 +1,5 @@
-// The entry point refuses to run without a display unless a headless driver is asked for.
+// The entry point refuses to show a window without a display unless a headless driver
+// is asked for, and hands WinMain its arguments as one Windows command line.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -14,7 +15,7 @@ struct Outcome {
     std::string errors;
 };
 
-Outcome RunProbe(const std::vector<std::string> &environment)
+Outcome RunProbe(const std::vector<std::string> &environment, const std::vector<std::string> &arguments = {"one", "two"})
 {
     int errors[2];
     if (pipe(errors) != 0)
@@ -27,9 +28,12 @@ Outcome RunProbe(const std::vector<std::string> &environment)
     for (const std::string &variable : environment)
         env.push_back(const_cast<char *>(variable.c_str()));
     env.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(ENTRY_PROBE), const_cast<char *>("one"), const_cast<char *>("two"), nullptr};
+    std::vector<char *> argv{const_cast<char *>(ENTRY_PROBE)};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, ENTRY_PROBE, &actions, nullptr, argv, env.data());
+    const int spawned = posix_spawn(&child, ENTRY_PROBE, &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(errors[1]);
     Outcome outcome;
@@ -55,6 +59,37 @@ TEST(Entry, AHeadlessDriverAskedForRunsWinMainWithTheCommandLine)
 {
     const Outcome outcome = RunProbe({"HOME=/tmp", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(outcome.exitCode, 7) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("[one two]"), std::string::npos) << outcome.errors;
+}
+
+TEST(Entry, WithoutADisplayAProgramThatMakesNoWindowRuns)
+{
+    const Outcome outcome = RunProbe({"HOME=/tmp"}, {"no window"});
+    EXPECT_EQ(outcome.exitCode, 5) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("needs a display"), std::string::npos) << outcome.errors;
+}
+
+// Each argument comes through as the Windows C runtime would split the command line
+// back into it: quoted where it is empty or holds blanks or quotes, its backslashes
+// doubled only before a quote.
+TEST(Entry, TheArgumentsAreJoinedAsAWindowsCommandLine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char *commandLine;
+    } cases[] = {
+        {{"--help"}, "[--help]"},
+        {{"two words", "x"}, "[\"two words\" x]"},
+        {{""}, "[\"\"]"},
+        {{"say \"hi\""}, "[\"say \\\"hi\\\"\"]"},
+        {{"C:\\a b\\"}, "[\"C:\\a b\\\\\"]"},
+        {{"a\\b"}, "[a\\b]"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome =
+            RunProbe({"HOME=/tmp", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, c.arguments);
+        EXPECT_NE(outcome.errors.find(c.commandLine), std::string::npos) << c.commandLine << " in " << outcome.errors;
+    }
 }
 
 } // namespace
