@@ -109,10 +109,10 @@ std::optional<InputQueue::Translation> InputQueue::Translate(const InputEvent &e
         return t;
     }
     // Keys go to the focus window, or as system keys to the active window when no
-    // window has the focus.
+    // window has the focus. Alt (its release too) and F10 are system keys themselves.
     const bool down = event.kind == InputEvent::Kind::KeyDown;
     Window *target = tree.Find(Activation::Instance().Focus());
-    const bool system = event.alt || target == nullptr;
+    const bool system = event.alt || event.virtualKey == VK_MENU || event.virtualKey == VK_F10 || target == nullptr;
     if (target == nullptr)
         target = tree.Find(Activation::Instance().Active());
     if (target == nullptr)

@@ -75,7 +75,7 @@ TEST(KeyboardHook, AKeptKeyReachesNoWindowAndThePassedOnesPassTheWholeChain)
     EXPECT_THAT(s_seen, ElementsAre("second 260 18 0", "first 260 18 0", "second 260 9 32", "first 260 9 32",
                                     "second 261 9 160", "first 261 9 160", "second 261 18 128", "first 261 18 128",
                                     "second 256 81 0", "first 256 81 0"));
-    EXPECT_THAT(Take(), ElementsAre("main WM_KEYDOWN 18", "main WM_KEYUP 18", "main WM_KEYDOWN 81"));
+    EXPECT_THAT(Take(), ElementsAre("main WM_SYSKEYDOWN 18", "main WM_SYSKEYUP 18", "main WM_KEYDOWN 81"));
 
     // Unhooked, Tab comes through again.
     EXPECT_TRUE(UnhookWindowsHookEx(s_first));
