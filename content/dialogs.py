@@ -193,18 +193,21 @@ def no_more(texts):
     return img
 
 
-CREDITS = (
-    "Pictures: Noto Color Emoji \u00A9 Google",
-    "(Apache License 2.0)",
-    "Letters: Comfortaa \u00A9 Johan Aakerlund",
-    "(SIL Open Font License 1.1)",
-    "Scenes, music and sounds: made for Vellumora",
-    "Licences: the LICENSES folder beside the album,",
-    "on Linux /usr/share/doc/vellumora/copyright",
-)
+def _credits(texts):
+    """The About picture's lines under the version: who made what, under which licence, and
+    where the licence texts are."""
+    return (
+        texts["about-pictures"] + ": Noto Color Emoji \u00A9 Google",
+        "(Apache License 2.0)",
+        texts["about-letters"] + ": Comfortaa \u00A9 Johan Aakerlund",
+        "(SIL Open Font License 1.1)",
+        texts["about-own-work"],
+        texts["about-licences"],
+        texts["about-licences-linux"],
+    )
 
 
-def about():
+def about(texts):
     img = _background()
     title = furniture.title_picture().crop((24, 22, 436, 382))
     title = art.fit(title, 152, 134)
@@ -212,9 +215,11 @@ def about():
     art.paint(img, art.rounded_mask(DIALOG_SIZE, (102, 20, 258, 160), 16), art.WHITE)
     img.paste(title, ((360 - title.width) // 2, 22), mask)
     art.draw_text(img, (180, 180), "Vellumora", 24, art.INK)
-    art.draw_text(img, (180, 205), "Version %d" % VERSION, 14, (90, 110, 150))
+    art.draw_text(img, (180, 205), texts["about-version"] % VERSION, 14, (90, 110, 150))
     # The credits end above the OK button, which stands at y 296.
-    for i, line in enumerate(CREDITS):
+    for i, line in enumerate(_credits(texts)):
+        if art.font(9).getlength(line) > 320:
+            raise ValueError("an About line is wider than the panel: %r" % line)
         art.draw_text(img, (180, 222 + i * 10), line, 9, (70, 80, 110))
     return img
 
@@ -231,9 +236,8 @@ def ok_button():
     return pictures
 
 
-# The dialog pictures with sentences, made once per language from its texts; About's words
-# are names and need no translation.
+# The dialog pictures, each with words on it, so made once per language from its texts.
 TRANSLATED = {
     "new_sticker": new_sticker, "move_sticker": move_sticker, "flip_sticker": flip_sticker,
-    "remove_sticker": remove_sticker, "no_more": no_more,
+    "remove_sticker": remove_sticker, "no_more": no_more, "about": about,
 }

@@ -78,8 +78,7 @@ def make_scene(page):
 
 def make_dialogs():
     up, down = dialogs.ok_button()
-    return [(RESOURCES, "ok_up.bmp", bmp.encode(up)), (RESOURCES, "ok_down.bmp", bmp.encode(down)),
-            (RESOURCES, "about.bmp", bmp.encode(dialogs.about()))]
+    return [(RESOURCES, "ok_up.bmp", bmp.encode(up)), (RESOURCES, "ok_down.bmp", bmp.encode(down))]
 
 
 def make_translated_dialogs(locale):

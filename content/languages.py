@@ -10,7 +10,8 @@ import art
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "languages")
 FIRST = "en"          # the language every other one falls back to
 KEYS = ("resource-language", "new-sticker-left", "new-sticker-right", "move-sticker", "flip-sticker-right",
-        "remove-sticker-left", "remove-sticker-right", "no-more")
+        "remove-sticker-left", "remove-sticker-right", "no-more", "about-version", "about-pictures",
+        "about-letters", "about-own-work", "about-licences", "about-licences-linux")
 
 
 def _read(path):

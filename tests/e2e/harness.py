@@ -130,6 +130,10 @@ class Album:
         env.update({"DISPLAY": self.x.display, "XDG_RUNTIME_DIR": str(self.runtime),
                     "SDL_AUDIODRIVER": self.audio})
         env.pop("SDL_VIDEODRIVER", None)
+        # The album picks its dialog pictures by the locale: English unless a test asks.
+        for name in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            env.pop(name, None)
+        env["LANG"] = "C.UTF-8"
         for name, value in self.extra_env.items():
             if value is None:
                 env.pop(name, None)
