@@ -1,7 +1,10 @@
 #include "kernel/system_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::kernel {
 namespace {
@@ -80,10 +83,22 @@ void SetLastErrorFromPathErrno(int error, const std::string &posixPath)
 std::string ToPosixPath(const char *windowsPath)
 {
     std::string path(windowsPath);
-    for (auto &character : path) {
-        if (character == '\\')
-            character = '/';
+    // The program names its files as the current folder, as the system gave it, followed
+    // by a name of its own with backslashes. In the folder the system gave, a backslash
+    // is part of a name like any other character; only the part after it is turned.
+    std::size_t own = 0;
+    if (path.starts_with('/')) {
+        std::string current(256, '\0');
+        while (getcwd(current.data(), current.size()) == nullptr && errno == ERANGE)
+            current.resize(current.size() * 2);
+        current.resize(std::strlen(current.c_str()));
+        const bool below = current.size() > 1 && path.starts_with(current) &&
+                           (path.size() == current.size() || path[current.size()] == '\\' ||
+                            path[current.size()] == '/');
+        if (below)
+            own = current.size();
     }
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(own), path.end(), '\\', '/');
     return path;
 }
 
