@@ -230,6 +230,28 @@ void ForeignWindows::Hand(std::unique_ptr<Pending> pending)
     sdl::EventPump::Instance().Wake();
 }
 
+// Reads the request a connection has sent, if it has, and hands it on or refuses it.
+// Returns false while nothing has arrived yet; otherwise the connection is dealt with.
+bool ForeignWindows::TakeRequest(int connection)
+{
+    WireRequest wire{};
+    const ssize_t got = recv(connection, &wire, sizeof(wire), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return false;
+    if (got != static_cast<ssize_t>(sizeof(wire)) || wire.magic != kMagic) {
+        close(connection);
+        return true;
+    }
+    auto pending = std::make_unique<Pending>(connection, static_cast<Request>(wire.request),
+                                             reinterpret_cast<HWND>(static_cast<std::uintptr_t>(wire.window)),
+                                             static_cast<LONG_PTR>(wire.argument));
+    if (IsAllowed(pending->request, pending->argument))
+        Hand(std::move(pending));
+    else
+        pending->Reply(Answer{0, ERROR_ACCESS_DENIED});
+    return true;
+}
+
 void ForeignWindows::AnswerConnections()
 {
     std::vector<Waiting> waiting;
@@ -252,56 +274,41 @@ void ForeignWindows::AnswerConnections()
         if (watched[0].revents != 0)
             break;
 
-        // Requests first, so that a peer answered is not dropped to make room.
+        // From the back, so that the indices still to visit stay where they were.
         for (std::size_t index = waiting.size(); index-- > 0;) {
-            if (watched[index + 2].revents == 0)
-                continue;
-            WireRequest wire{};
-            const ssize_t got = recv(waiting[index].connection, &wire, sizeof(wire), MSG_DONTWAIT);
-            if (got < 0 && (errno == EAGAIN || errno == EINTR))
-                continue;
-            const auto request = static_cast<Request>(wire.request);
-            if (got != static_cast<ssize_t>(sizeof(wire)) || wire.magic != kMagic) {
-                drop(index);
-                continue;
-            }
-            auto pending = std::make_unique<Pending>(
-                waiting[index].connection, request,
-                reinterpret_cast<HWND>(static_cast<std::uintptr_t>(wire.window)),
-                static_cast<LONG_PTR>(wire.argument));
-            waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(index));
-            if (IsAllowed(request, pending->argument))
-                Hand(std::move(pending));
-            else
-                pending->Reply(Answer{0, ERROR_ACCESS_DENIED});
+            if (watched[index + 2].revents != 0 && TakeRequest(waiting[index].connection))
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(index));
         }
-
         const auto now = Clock::now();
         while (!waiting.empty() && waiting.front().deadline <= now)
             drop(0);
 
-        if (watched[1].revents != 0) {
-            for (;;) {
-                const int connection = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                if (connection < 0)
-                    break;
-                if (!IsSameUser(connection)) {
-                    close(connection);
-                    continue;
-                }
-                std::size_t open = waiting.size();
-                {
-                    std::lock_guard lock(m_lock);
-                    open += m_pending.size();
-                }
-                if (open >= kMostConnections && !waiting.empty())
-                    drop(0);
-                else if (open >= kMostConnections) {
-                    close(connection);
-                    continue;
-                }
-                waiting.push_back({connection, Clock::now() + kRequestTimeout});
+        if (watched[1].revents == 0)
+            continue;
+        for (;;) {
+            const int connection = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (connection < 0)
+                break;
+            if (!IsSameUser(connection)) {
+                close(connection);
+                continue;
             }
+            // A second copy sends its request as soon as it is connected: usually it is
+            // there already, and is taken before any peer that says nothing can crowd it.
+            if (TakeRequest(connection))
+                continue;
+            std::size_t open = waiting.size();
+            {
+                std::lock_guard lock(m_lock);
+                open += m_pending.size();
+            }
+            if (open >= kMostConnections && waiting.empty()) {
+                close(connection);
+                continue;
+            }
+            if (open >= kMostConnections)
+                drop(0);
+            waiting.push_back({connection, Clock::now() + kRequestTimeout});
         }
     }
     for (const Waiting &peer : waiting)

@@ -68,6 +68,7 @@ private:
     };
     ForeignWindows() = default;
     void AnswerConnections();
+    bool TakeRequest(int connection);
     void Hand(std::unique_ptr<Pending> pending);
 
     std::mutex m_lock;
