@@ -65,8 +65,10 @@ bool FindRuntimeFolder(std::string &folder)
         usable = fchmod(descriptor, 0700) == 0;
     close(descriptor);
     if (!usable) {
-        std::fprintf(stderr, "Vellumora: %s is not a private folder of this user; there is none to use\n",
-                     folder.c_str());
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            std::fprintf(stderr, "Vellumora: %s is not a private folder of this user; there is none to use\n",
+                         folder.c_str());
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
