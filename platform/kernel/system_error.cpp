@@ -23,6 +23,19 @@ bool ParentFolderExists(const std::string &posixPath)
     return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The current folder as the system gives it; empty when it cannot be had.
+std::string CurrentFolder()
+{
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+
 } // namespace
 
 DWORD ErrorFromErrno(int error)
@@ -88,10 +101,7 @@ std::string ToPosixPath(const char *windowsPath)
     // is part of a name like any other character; only the part after it is turned.
     std::size_t own = 0;
     if (path.starts_with('/')) {
-        std::string current(256, '\0');
-        while (getcwd(current.data(), current.size()) == nullptr && errno == ERANGE)
-            current.resize(current.size() * 2);
-        current.resize(std::strlen(current.c_str()));
+        const std::string current = CurrentFolder();
         const bool below = current.size() > 1 && path.starts_with(current) &&
                            (path.size() == current.size() || path[current.size()] == '\\' ||
                             path[current.size()] == '/');
