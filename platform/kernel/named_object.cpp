@@ -1,11 +1,11 @@
 #include "kernel/named_object.h"
 
+#include "kernel/runtime_folder.h"
 #include "kernel/system_error.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -38,28 +38,21 @@ int LockFile(int descriptor, int operation)
     return result;
 }
 
-// $XDG_RUNTIME_DIR when it names a folder, else /tmp/vellumora-<uid>, made private to
-// the user and refused if someone else owns it.
-bool FindRuntimeFolder(std::string &folder)
+// A file of the runtime folder, created when asked; never through a link, and only a
+// regular file, so that nothing planted under the name is truncated, sized or locked.
+int OpenNameFile(const std::string &path, bool mayCreate)
 {
-    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        struct stat status {};
-        if (stat(runtime, &status) == 0 && S_ISDIR(status.st_mode)) {
-            folder = runtime;
-            return true;
-        }
-    }
-    folder = "/tmp/vellumora-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        SetLastErrorFromErrno(errno);
-        return false;
-    }
+    const int descriptor =
+        open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (mayCreate ? O_CREAT : 0), 0600);
+    if (descriptor < 0)
+        return -1;
     struct stat status {};
-    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        errno = EACCES;
+        return -1;
     }
-    return true;
+    return descriptor;
 }
 
 // The exclusive lock that serialises taking and dropping names between processes.
@@ -67,7 +60,7 @@ bool FindRuntimeFolder(std::string &folder)
 class NamespaceGuard {
 public:
     explicit NamespaceGuard(const std::string &folder)
-        : m_descriptor(open((folder + "/vellumora-names.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+        : m_descriptor(OpenNameFile(folder + "/vellumora-names.lock", true))
     {
         if (m_descriptor >= 0 && LockFile(m_descriptor, LOCK_EX) != 0) {
             close(m_descriptor);
@@ -115,7 +108,7 @@ std::string EncodeName(const std::string &name)
 // True when some process holds the name's file (its shared lock stops an exclusive one).
 bool IsHeld(const std::string &path)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenNameFile(path, false);
     if (descriptor < 0)
         return false;
     const bool held = LockFile(descriptor, LOCK_EX | LOCK_NB) != 0;
@@ -193,7 +186,7 @@ std::shared_ptr<NamedObject> AcquireName(NameKind kind, const char *name, bool m
             SetLastError(ERROR_INVALID_HANDLE);
             return nullptr;
         }
-        const int descriptor = open(path.c_str(), O_RDWR | O_CLOEXEC | (mayCreate ? O_CREAT : 0), 0600);
+        const int descriptor = OpenNameFile(path, mayCreate);
         if (descriptor < 0) {
             SetLastErrorFromErrno(errno);
             return nullptr;

@@ -1,7 +1,10 @@
 #include "kernel/system_error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::kernel {
 namespace {
@@ -18,6 +21,19 @@ bool ParentFolderExists(const std::string &posixPath)
     const auto parent = slash == 0 ? std::string("/") : posixPath.substr(0, slash + 1);
     struct stat status {};
     return stat(parent.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The current folder as the system gives it; empty when it cannot be had.
+std::string CurrentFolder()
+{
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
 }
 
 } // namespace
@@ -80,10 +96,19 @@ void SetLastErrorFromPathErrno(int error, const std::string &posixPath)
 std::string ToPosixPath(const char *windowsPath)
 {
     std::string path(windowsPath);
-    for (auto &character : path) {
-        if (character == '\\')
-            character = '/';
+    // The program names its files as the current folder, as the system gave it, followed
+    // by a name of its own with backslashes. In the folder the system gave, a backslash
+    // is part of a name like any other character; only the part after it is turned.
+    std::size_t own = 0;
+    if (path.starts_with('/')) {
+        const std::string current = CurrentFolder();
+        const bool below = current.size() > 1 && path.starts_with(current) &&
+                           (path.size() == current.size() || path[current.size()] == '\\' ||
+                            path[current.size()] == '/');
+        if (below)
+            own = current.size();
     }
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(own), path.end(), '\\', '/');
     return path;
 }
 

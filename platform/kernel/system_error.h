@@ -16,8 +16,9 @@ DWORD ErrorFromErrno(int error);
 void SetLastErrorFromErrno(int error);
 void SetLastErrorFromPathErrno(int error, const std::string &posixPath);
 
-// A Windows path with its backslashes turned into slashes; relative names stay
-// relative to the current folder.
+// A Windows path as a POSIX one: its backslashes become slashes, except within the
+// current folder a path starts with (the folder as the system gave it, where a
+// backslash belongs to a name). Relative names stay relative to the current folder.
 std::string ToPosixPath(const char *windowsPath);
 
 } // namespace platform::kernel

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 VELLUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-JOBS=$(nproc)
+JOBS=${VELLUMORA_JOBS:-$(nproc)}
 
 # need_packages LIST...: every package named in scripts/packages/LIST.txt (one per line,
 # '#' starts a comment) is installed, or the script stops saying how to install them.

@@ -15,6 +15,7 @@
 #include "storage/check_file.h"
 #include "storage/file_manager.h"
 #include "storage/initialization.h"
+#include "storage/system_path.h"
 
 #include <string>
 
@@ -48,7 +49,9 @@ LRESULT CMainWindow::OnCreate(HWND window)
     LogMessage("CCheckFile CheckMissingFiles.");
     const CCheckFile check(home);
     if (check.IsFileMissing()) {
-        const std::string text = "A file (" + check.GetMissingPath() + ") needed for Vellumora is missing.";
+        // Named as the system writes paths, not with the program's own separators.
+        const std::string text =
+            "A file (" + SystemPathName(check.GetMissingPath()) + ") needed for Vellumora is missing.";
         MessageBoxA(window, text.c_str(), "Error", MB_ICONWARNING | MB_OK);
         return -1;
     }

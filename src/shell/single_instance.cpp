@@ -1,5 +1,8 @@
 #include "shell/single_instance.h"
 
+#include "diag/log.h"
+
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,9 +35,21 @@ bool CSingleInstance::Check(const char *className, const char *suffix)
 {
     const std::string name = std::string(className) + suffix;
     m_hMutex = CreateMutexA(nullptr, TRUE, name.c_str());
+    if (m_hMutex == nullptr) {
+        // Without the mutex this copy cannot tell whether another one runs, and two
+        // copies would overwrite each other's pages: it does not start.
+        const DWORD error = GetLastError();
+        LogMessage("CSingleInstance: the mutex could not be created (error %lu).", static_cast<unsigned long>(error));
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "Vellumora cannot check whether it is already running (system error %lu), so it does not "
+                      "start.",
+                      static_cast<unsigned long>(error));
+        MessageBoxA(nullptr, text, "Error", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    if (m_hMutex != nullptr)
-        ReleaseMutex(m_hMutex);
+    ReleaseMutex(m_hMutex);
     OpenCell((name + kCellSuffix).c_str());
     if (!existed)
         return true;

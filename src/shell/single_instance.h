@@ -14,7 +14,8 @@ public:
 
     // True when this copy may go on. The mutex is named className immediately followed
     // by suffix. When another copy runs, its window (if known yet) is restored and
-    // brought to the front, and the answer is false.
+    // brought to the front, and the answer is false. When the mutex cannot be made, a
+    // message box says so and the answer is false too.
     bool Check(const char *className, const char *suffix);
 
     // The first copy stores its main window once it exists.

@@ -1,8 +1,10 @@
 """A second copy of the album brings the first one forward: over another program's window
 that covers it and has the keyboard, out of the minimised state under a window manager,
 and not at all while the first copy has no window of its own yet. Each time the second
-copy ends at once with code 0."""
+copy ends at once with code 0. Where there is no private folder to tell copies apart the
+album says so and does not start."""
 
+import os
 import subprocess
 import time
 import unittest
@@ -159,6 +161,30 @@ class SingleInstance(AlbumCase):
         album.xdotool("windowfocus", "--sync", window)
         album.key("Return")
         self.assertEqual(album.wait_for_exit(10), 0)
+
+    @unittest.skipUnless(os.getuid() == 0, "making a folder of another user needs root")
+    def test_without_a_private_folder_for_copies_the_album_says_so_and_changes_nothing(self):
+        album = self.open_album()
+        options = album.file("options6.dta")
+        # The session's runtime folder is open to everyone, and another local user made
+        # the fallback folder first.
+        album.runtime.chmod(0o777)
+        temporary = album.root / "temporary"
+        fallback = temporary / f"vellumora-{os.getuid()}"
+        fallback.mkdir(parents=True)
+        os.chown(fallback, 54321, -1)
+        album.extra_env["TMPDIR"] = str(temporary)
+
+        album.start()
+        left, top, right, bottom = album.screenshot().getbbox()
+        # Only a box: the album's window was never made.
+        self.assertLess(right - left, 1024)
+        self.assertLess(bottom - top, 768)
+        album.key("Return")
+        self.assertEqual(album.wait_for_exit(10), 0)
+        self.assertFalse((album.home / "save6").exists())
+        self.assertEqual(album.file("options6.dta"), options)
+        self.assertEqual(list(fallback.iterdir()), [])
 
 
 if __name__ == "__main__":

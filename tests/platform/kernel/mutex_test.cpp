@@ -109,6 +109,7 @@ TEST_F(KernelNamedMutex, GoesWithAKilledProcess)
 TEST(KernelMutex, LockFilesGoToTheUsersTemporaryFolderWithoutARuntimeFolder)
 {
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
     const std::string name = "vellumora-test-fallback-" + std::to_string(getpid());
     const HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     ASSERT_NE(mutex, nullptr);
