@@ -145,11 +145,13 @@ void CAnimView::OnCaptureChanged(HWND window)
 void CAnimView::OnMouseMove(HWND window, UINT /*keys*/, int x, int y)
 {
     if (m_carrying != 0) {
-        m_pCarried->SetPosition(x - grabOffset.x, y - grabOffset.y);
-        // The grab point never leaves the page: the pointer is pushed back onto its
-        // edge and the sticker follows at the next movement.
-        if (x < 0 || x > kPageWidth || y < 0 || y > kPageHeight) {
-            POINT inside{std::clamp(x, 0, kPageWidth), std::clamp(y, 0, kPageHeight)};
+        // The grab point never leaves the page: the sticker follows the point on the
+        // page's edge and the pointer is pushed back there. A sticker placed where the
+        // pointer went would be stuck down out of sight by a click that comes before the
+        // pushed pointer's movement.
+        POINT inside{std::clamp(x, 0, kPageWidth), std::clamp(y, 0, kPageHeight)};
+        m_pCarried->SetPosition(inside.x - grabOffset.x, inside.y - grabOffset.y);
+        if (inside.x != x || inside.y != y) {
             ClientToScreen(window, &inside);
             SetCursorPos(inside.x, inside.y);
         }

@@ -88,11 +88,12 @@ TEST_F(AnimViewTest, APeeledStickerHangsCentredOnTheHiddenPointerUntilTheNextCli
     EXPECT_EQ(ring->GetX(), 290);
     EXPECT_EQ(ring->GetY(), 230);
 
-    // Outside the page the pointer is pushed back onto its edge; the sticker follows
-    // the pointer as it was and may stick out by up to half its size.
+    // Outside the page the pointer is pushed back onto its edge and the sticker
+    // follows that point at once: it may stick out by up to half its size, never more,
+    // even when the next click comes before the pushed pointer's movement.
     m_view.OnMouseMove(m_page, 0, 900, -30);
-    EXPECT_EQ(ring->GetX(), 880);
-    EXPECT_EQ(ring->GetY(), -50);
+    EXPECT_EQ(ring->GetX(), 824);
+    EXPECT_EQ(ring->GetY(), -20);
     POINT pointer{};
     GetCursorPos(&pointer);
     const POINT edge = OnScreen(844, 0);
@@ -106,7 +107,7 @@ TEST_F(AnimViewTest, APeeledStickerHangsCentredOnTheHiddenPointerUntilTheNextCli
     EXPECT_FALSE(g_cursorSet.IsCarrying());
     EXPECT_EQ(ShowCounter(), m_counter);
     EXPECT_TRUE(Holds(ring));
-    EXPECT_EQ(ring->GetX(), 880); // stuck where it was, at the depth it had
+    EXPECT_EQ(ring->GetX(), 824); // stuck where it was, at the depth it had
     EXPECT_EQ(ring->GetDepth(), 11);
 }
 
