@@ -60,6 +60,20 @@ class Stickers(AlbumCase):
         self.quit(album)
         self.assertEqual(album.file("save6/page01.sav"), page_file([]))
 
+    def test_a_peeled_sticker_clicked_down_off_the_page_stays_on_its_edge(self):
+        # A child who changes their mind clicks the top bar: the click sticks the sticker
+        # down where the pointer is pushed back to, the page's top-right corner, never
+        # out of sight beyond it.
+        album = self.open_album()
+        self.enter_album(album)
+        self.click(album, *centre(palette_rect(0)))
+        self.move(album, 400, 300)
+        self.click(album, 1000, 20)
+        edge = centred(0, (844, 0))
+        self.wait_for_page(album, 1, [(0, *edge, 0)], what="the sticker on the page's corner")
+        self.quit(album)
+        self.assertEqual(self.saved_page(album), [(0, *edge, 11, 0)])
+
     def test_a_tab_shows_its_set_on_the_palette_and_peels_from_it(self):
         album = self.open_album()
         self.enter_album(album)
