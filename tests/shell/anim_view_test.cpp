@@ -111,6 +111,32 @@ TEST_F(AnimViewTest, APeeledStickerHangsCentredOnTheHiddenPointerUntilTheNextCli
     EXPECT_EQ(ring->GetDepth(), 11);
 }
 
+TEST_F(AnimViewTest, APeelFromThePaletteHangsOnThePagesNearestEdgeAndADoubleClickSticksItThere)
+{
+    struct Case {
+        POINT pointer; // the palette button's middle, outside the page
+        POINT corner;  // the 40 x 40 ring centred on the nearest point of the page
+    };
+    const Case cases[] = {
+        {{-45, 49}, {-20, 29}},   // left column
+        {{889, 634}, {824, 568}}, // bottom right
+        {{410, -50}, {390, -20}}, // above the page
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pointer.x);
+        CSprite *ring = Sticker(0, 0, 0);
+        m_view.BeginCarry(m_page, c.pointer.x, c.pointer.y, ring);
+        EXPECT_EQ(ring->GetX(), c.corner.x);
+        EXPECT_EQ(ring->GetY(), c.corner.y);
+        // The second click of a double click comes before any movement.
+        m_view.OnLButtonDown(m_page, MK_LBUTTON, c.pointer.x, c.pointer.y);
+        m_view.OnLButtonUp(m_page, 0, c.pointer.x, c.pointer.y);
+        EXPECT_FALSE(m_view.IsCarrying());
+        EXPECT_EQ(ring->GetX(), c.corner.x);
+        EXPECT_EQ(ring->GetY(), c.corner.y);
+    }
+}
+
 TEST_F(AnimViewTest, ARightClickPutsBackThePeeledStickerEvenOverAnother)
 {
     CSprite *placed = Sticker(1, 290, 190);
