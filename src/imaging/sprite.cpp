@@ -140,7 +140,9 @@ int CSprite::GetIndex() const
 
 void CSprite::ToggleFlip()
 {
-    m_flip ^= 1;
+    // Any non-zero value read from a page file means flipped, so the toggle goes by
+    // zero or not: an exclusive or would leave a 2 flipped for ever.
+    m_flip = m_flip != 0 ? 0 : 1;
 }
 
 void CSprite::SetFlip(int flip)

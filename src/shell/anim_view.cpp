@@ -18,6 +18,16 @@
 
 CAnimView g_animView;
 
+namespace {
+
+// The nearest point of the page, its edges included: a carried sticker's grab point.
+POINT InsidePage(int x, int y)
+{
+    return POINT{std::clamp(x, 0, kPageWidth), std::clamp(y, 0, kPageHeight)};
+}
+
+} // namespace
+
 CAnimView::CAnimView(int useDIBSection) : COffScreenBufferView(useDIBSection) {}
 
 CAnimView::~CAnimView() = default;
@@ -90,8 +100,11 @@ void CAnimView::BeginCarry(HWND window, int x, int y, CSprite *sprite)
     m_pCarried = sprite;
     g_cursorSet.SetCursorMode(CursorMode::Hidden);
     g_cursorSet.ApplyCursor();
-    // The pointer is kept inside the page by OnMouseMove, not clipped.
-    Grab(sprite, x, y);
+    // The pointer is still on the palette, outside the page: the sticker hangs on the
+    // page's nearest edge, so a double click on the palette button sticks it down there
+    // and not out of sight. OnMouseMove keeps the pointer inside the page, unclipped.
+    const POINT inside = InsidePage(x, y);
+    Grab(sprite, inside.x, inside.y);
 }
 
 void CAnimView::OnLButtonDown(HWND window, UINT /*keys*/, int x, int y)
@@ -148,11 +161,13 @@ void CAnimView::OnCaptureChanged(HWND window)
 void CAnimView::OnMouseMove(HWND window, UINT /*keys*/, int x, int y)
 {
     if (m_carrying != 0) {
-        m_pCarried->SetPosition(x - grabOffset.x, y - grabOffset.y);
-        // The grab point never leaves the page: the pointer is pushed back onto its
-        // edge and the sticker follows at the next movement.
-        if (x < 0 || x > kPageWidth || y < 0 || y > kPageHeight) {
-            POINT inside{std::clamp(x, 0, kPageWidth), std::clamp(y, 0, kPageHeight)};
+        // The grab point never leaves the page: the sticker follows the point on the
+        // page's edge and the pointer is pushed back there. A sticker placed where the
+        // pointer went would be stuck down out of sight by a click that comes before the
+        // pushed pointer's movement.
+        POINT inside = InsidePage(x, y);
+        m_pCarried->SetPosition(inside.x - grabOffset.x, inside.y - grabOffset.y);
+        if (inside.x != x || inside.y != y) {
             ClientToScreen(window, &inside);
             SetCursorPos(inside.x, inside.y);
         }

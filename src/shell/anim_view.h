@@ -34,8 +34,8 @@ public:
     // clip does not outlive it.
     void OnCaptureChanged(HWND window);
 
-    // A sticker peeled from the palette hangs centred under the hidden pointer until
-    // the next click.
+    // A sticker peeled from the palette hangs centred under the hidden pointer (on the
+    // page's nearest edge while the pointer is outside the page) until the next click.
     void BeginCarry(HWND window, int x, int y, CSprite *sprite);
     // Sticks the carried sticker down where it is; the first peeled one shows the move hint.
     void Drop(HWND window);

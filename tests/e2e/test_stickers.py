@@ -60,6 +60,24 @@ class Stickers(AlbumCase):
         self.quit(album)
         self.assertEqual(album.file("save6/page01.sav"), page_file([]))
 
+    def test_a_peeled_sticker_clicked_down_off_the_page_stays_on_its_edge(self):
+        # A double click on a palette button sticks the sticker down before the pointer
+        # moves; a child who changes their mind clicks the top bar. Either way the
+        # sticker stays on the page's nearest edge, never out of sight beyond it.
+        album = self.open_album()
+        self.enter_album(album)
+        self.move(album, *centre(palette_rect(0)))
+        album.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        first = (0, *centred(0, (0, 49)), 0)
+        self.wait_for_page(album, 1, [first], what="the double-clicked sticker on the left edge")
+        self.click(album, *centre(palette_rect(1)))
+        self.move(album, 400, 300)
+        self.click(album, 1000, 20)
+        second = (1, *centred(1, (844, 0)), 0)
+        self.wait_for_page(album, 1, [first, second], what="the sticker on the page's corner")
+        self.quit(album)
+        self.assertEqual(self.saved_page(album), [(*first[:3], 12, 0), (*second[:3], 11, 0)])
+
     def test_a_tab_shows_its_set_on_the_palette_and_peels_from_it(self):
         album = self.open_album()
         self.enter_album(album)

@@ -115,6 +115,24 @@ TEST(Sprite, AFlippedStickerWithoutItsOwnMirroredPictureIsReadMirrored)
     }
 }
 
+TEST(Sprite, AnyFlippedValueFlipsBackToUnflipped)
+{
+    // A page file may hold any non-zero flip value for a flipped sticker; the flip the
+    // child makes next must show the sticker the right way round again.
+    for (int flip : {1, 2, -1, 7}) {
+        SCOPED_TRACE(flip);
+        CSprite sprite(kPlainSticker, 10, 0);
+        LoadPicture(sprite, LeftHalf(4, 2));
+        sprite.SetFlip(flip);
+        ASSERT_FALSE(sprite.HitTest(10, 0));
+        sprite.ToggleFlip();
+        EXPECT_EQ(sprite.GetFlip(), 0);
+        EXPECT_TRUE(sprite.HitTest(10, 0));
+        sprite.ToggleFlip();
+        EXPECT_EQ(sprite.GetFlip(), 1);
+    }
+}
+
 TEST(Sprite, DrawsOnlyInsideTheClip)
 {
     CSprite sprite(kPlainSticker, 2, 2);

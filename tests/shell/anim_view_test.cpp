@@ -88,11 +88,12 @@ TEST_F(AnimViewTest, APeeledStickerHangsCentredOnTheHiddenPointerUntilTheNextCli
     EXPECT_EQ(ring->GetX(), 290);
     EXPECT_EQ(ring->GetY(), 230);
 
-    // Outside the page the pointer is pushed back onto its edge; the sticker follows
-    // the pointer as it was and may stick out by up to half its size.
+    // Outside the page the pointer is pushed back onto its edge and the sticker
+    // follows that point at once: it may stick out by up to half its size, never more,
+    // even when the next click comes before the pushed pointer's movement.
     m_view.OnMouseMove(m_page, 0, 900, -30);
-    EXPECT_EQ(ring->GetX(), 880);
-    EXPECT_EQ(ring->GetY(), -50);
+    EXPECT_EQ(ring->GetX(), 824);
+    EXPECT_EQ(ring->GetY(), -20);
     POINT pointer{};
     GetCursorPos(&pointer);
     const POINT edge = OnScreen(844, 0);
@@ -106,8 +107,34 @@ TEST_F(AnimViewTest, APeeledStickerHangsCentredOnTheHiddenPointerUntilTheNextCli
     EXPECT_FALSE(g_cursorSet.IsCarrying());
     EXPECT_EQ(ShowCounter(), m_counter);
     EXPECT_TRUE(Holds(ring));
-    EXPECT_EQ(ring->GetX(), 880); // stuck where it was, at the depth it had
+    EXPECT_EQ(ring->GetX(), 824); // stuck where it was, at the depth it had
     EXPECT_EQ(ring->GetDepth(), 11);
+}
+
+TEST_F(AnimViewTest, APeelFromThePaletteHangsOnThePagesNearestEdgeAndADoubleClickSticksItThere)
+{
+    struct Case {
+        POINT pointer; // the palette button's middle, outside the page
+        POINT corner;  // the 40 x 40 ring centred on the nearest point of the page
+    };
+    const Case cases[] = {
+        {{-45, 49}, {-20, 29}},   // left column
+        {{889, 634}, {824, 568}}, // bottom right
+        {{410, -50}, {390, -20}}, // above the page
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pointer.x);
+        CSprite *ring = Sticker(0, 0, 0);
+        m_view.BeginCarry(m_page, c.pointer.x, c.pointer.y, ring);
+        EXPECT_EQ(ring->GetX(), c.corner.x);
+        EXPECT_EQ(ring->GetY(), c.corner.y);
+        // The second click of a double click comes before any movement.
+        m_view.OnLButtonDown(m_page, MK_LBUTTON, c.pointer.x, c.pointer.y);
+        m_view.OnLButtonUp(m_page, 0, c.pointer.x, c.pointer.y);
+        EXPECT_FALSE(m_view.IsCarrying());
+        EXPECT_EQ(ring->GetX(), c.corner.x);
+        EXPECT_EQ(ring->GetY(), c.corner.y);
+    }
 }
 
 TEST_F(AnimViewTest, ARightClickPutsBackThePeeledStickerEvenOverAnother)
