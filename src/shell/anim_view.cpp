@@ -194,6 +194,8 @@ void CAnimView::OnRButtonDown(HWND window, UINT keys, int x, int y)
             InvalidateSprite(carried);
             DeleteSprite(carried);
         }
+        // As a stick-down does, the put-back ends a tool chosen while the sticker hung.
+        g_mainScreen.LatchTool(kNone);
         g_cursorSet.SetCursorMode(CursorMode::Arrow);
         g_cursorSet.ApplyCursor();
         g_mainScreen.ClearSelection();

@@ -434,6 +434,17 @@ TEST_F(CommandsTest, TheToolKeysLatchAtOnceAndKeepAPeeledStickerHidden)
     HandleKeyDown(s_main, 'R');
     EXPECT_EQ(g_mainScreen.latchedTool, kRemoveToolId);
     EXPECT_EQ(g_cursorSet.GetCursorMode(), CursorMode::Remove);
+
+    // The right click that puts a peeled sticker back ends a tool chosen meanwhile too.
+    Command(kFirstSlotId);
+    ASSERT_TRUE(g_animView.IsCarrying());
+    HandleKeyDown(s_main, 'R');
+    Command(kRemoveToolId);
+    SendMessageA(m_pageWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 200));
+    SendMessageA(m_pageWindow, WM_RBUTTONUP, 0, MAKELPARAM(300, 200));
+    EXPECT_FALSE(g_animView.IsCarrying());
+    EXPECT_EQ(g_mainScreen.latchedTool, kNone);
+    EXPECT_EQ(g_cursorSet.GetCursorMode(), CursorMode::Arrow);
 }
 
 TEST_F(CommandsTest, NoWindowHoldsTheMouseWhileADialogIsOpen)
