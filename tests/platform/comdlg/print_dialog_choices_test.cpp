@@ -3,6 +3,7 @@
 #include "comdlg/printer_settings.h"
 #include "dialog_hook.h"
 #include "print_desktop.h"
+#include "print_request.h"
 #include "print_server.h"
 #include "win32.h"
 
@@ -14,29 +15,6 @@
 #include <string>
 
 namespace {
-
-using platform::comdlg::PaperOfCode;
-using platform::comdlg::PrinterSettings;
-
-// A request for the dialog preset to print into the file in landscape on A4.
-PRINTDLGA FileRequest(const std::filesystem::path &file, DWORD flags) {
-    PrinterSettings initial;
-    initial.device = "Print to File";
-    initial.outputFile = file.string();
-    initial.orientation = DMORIENT_LANDSCAPE;
-    initial.paper = *PaperOfCode(DMPAPER_A4);
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.Flags = flags;
-    pd.hDevMode = platform::comdlg::MakeDevModeBlock(initial);
-    pd.hDevNames = platform::comdlg::MakeDevNamesBlock(initial);
-    return pd;
-}
-
-void FreeBlocks(PRINTDLGA &pd) {
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-}
 
 GtkWidget *Part(GtkPrintUnixDialog *dialog, const char *name) {
     return GTK_WIDGET(gtk_widget_get_template_child(GTK_WIDGET(dialog), GTK_TYPE_PRINT_UNIX_DIALOG, name));

@@ -2,6 +2,7 @@
 // caller's settings blocks, handing back the user's choice and its device context.
 #include "comdlg/printer_settings.h"
 #include "print_desktop.h"
+#include "print_request.h"
 #include "print_server.h"
 #include "win32.h"
 
@@ -9,28 +10,12 @@
 
 namespace {
 
-using platform::comdlg::PaperOfCode;
 using platform::comdlg::PrinterSettings;
 using platform::comdlg::ReadSettings;
 
-// The settings of GTK's own file printer, printing into the file in landscape on A4.
+// The request of the album's own print: one page, no selection, no print-to-file box.
 PRINTDLGA DialogRequest(const std::filesystem::path &file) {
-    PrinterSettings initial;
-    initial.device = "Print to File";
-    initial.outputFile = file.string();
-    initial.orientation = DMORIENT_LANDSCAPE;
-    initial.paper = *PaperOfCode(DMPAPER_A4);
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
-    pd.hDevMode = platform::comdlg::MakeDevModeBlock(initial);
-    pd.hDevNames = platform::comdlg::MakeDevNamesBlock(initial);
-    return pd;
-}
-
-void FreeBlocks(PRINTDLGA &pd) {
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
+    return FileRequest(file, PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
 }
 
 TEST(PrintDialog, PrintsIntoTheFileChosenInTheDialogOnTheChosenSheet) {
