@@ -227,6 +227,12 @@ class Album:
         return (self.home / name).read_bytes()
 
     # -- cleanup -----------------------------------------------------------------------
+    def close_pipes(self):
+        """Closes the output pipes of the album's process, before a test starts the next."""
+        if self.process is not None:
+            self.process.stdout.close()
+            self.process.stderr.close()
+
     def close(self):
         if self.running():
             self.process.send_signal(signal.SIGTERM)
@@ -235,6 +241,7 @@ class Album:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.close_pipes()
         if self.window_manager is not None:
             self.window_manager.terminate()
             self.window_manager.wait()

@@ -44,8 +44,6 @@ class LanguagesUnderWine(wine_album.DesktopLanguages):
             album.key("Return")
             album.key("q")
             self.assertEqual(album.wait_for_exit(20), 0)
-            album.process.stdout.close()
-            album.process.stderr.close()
 
     def test_a_german_desktop_gets_the_german_hint(self):
         self.check_hint("de_DE.UTF-8", "de/new_sticker.bmp")

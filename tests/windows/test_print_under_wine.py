@@ -90,8 +90,6 @@ class PrintUnderWine(unittest.TestCase):
             self.assertRegex(info, r"Pages:\s+3\b")
             album.key("q")
             self.assertEqual(album.wait_for_exit(30), 0)
-            album.process.stdout.close()
-            album.process.stderr.close()
 
 
 if __name__ == "__main__":
