@@ -60,9 +60,4 @@ class PrintServer:
 
     def close(self):
         if self.daemon.poll() is None:
-            self.daemon.terminate()
-            try:
-                self.daemon.wait(5)
-            except subprocess.TimeoutExpired:
-                self.daemon.kill()
-                self.daemon.wait()
+            harness.end_process(self.daemon)
