@@ -68,14 +68,8 @@ RgbPicture PrintTurnedTo(const std::filesystem::path &file, GtkPageOrientation o
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = "turned";
-    BITMAPINFO red{};
-    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
-    red.bmiHeader.biPlanes = 1;
-    red.bmiHeader.biBitCount = 24;
-    const BYTE pixel[4] = {0, 0, 255, 0};
     const bool printed = StartDocA(pd.hDC, &info) > 0 && StartPage(pd.hDC) > 0 &&
-                         StretchDIBits(pd.hDC, 100, 200, 300, 150, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY) &&
+                         StretchRedPixel(pd.hDC, 100, 200, 300, 150) &&
                          EndPage(pd.hDC) > 0 && EndDoc(pd.hDC) > 0;
     DeleteDC(pd.hDC);
     if (!printed)

@@ -46,13 +46,7 @@ TEST(PrintDialog, PrintsIntoTheFileChosenInTheDialogOnTheChosenSheet) {
     EXPECT_GT(StartDocA(pd.hDC, &info), 0);
     EXPECT_GT(StartPage(pd.hDC), 0);
     // One red pixel stretched over a square from (10, 10) to (110, 110).
-    BITMAPINFO red{};
-    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
-    red.bmiHeader.biPlanes = 1;
-    red.bmiHeader.biBitCount = 24;
-    const BYTE pixel[4] = {0, 0, 255, 0};
-    EXPECT_EQ(StretchDIBits(pd.hDC, 10, 10, 100, 100, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(StretchRedPixel(pd.hDC, 10, 10, 100, 100), 1);
     EXPECT_GT(EndPage(pd.hDC), 0);
     EXPECT_GT(EndDoc(pd.hDC), 0);
     EXPECT_TRUE(DeleteDC(pd.hDC));

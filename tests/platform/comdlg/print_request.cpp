@@ -20,3 +20,13 @@ void FreeBlocks(PRINTDLGA &pd) {
     GlobalFree(pd.hDevMode);
     GlobalFree(pd.hDevNames);
 }
+
+int StretchRedPixel(HDC dc, int x, int y, int width, int height) {
+    BITMAPINFO red{};
+    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
+    red.bmiHeader.biPlanes = 1;
+    red.bmiHeader.biBitCount = 24;
+    const BYTE pixel[4] = {0, 0, 255, 0};
+    return StretchDIBits(dc, x, y, width, height, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY);
+}

@@ -1,4 +1,5 @@
-// The caller's side of a Print dialog test: a request preset with settings blocks.
+// The caller's side of a Print dialog test: a request preset with settings blocks, and
+// what it prints.
 #pragma once
 
 #include "win32.h"
@@ -11,3 +12,6 @@ PRINTDLGA FileRequest(const std::filesystem::path &file, DWORD flags);
 
 // Frees the settings blocks the request holds (the preset ones or the dialog's).
 void FreeBlocks(PRINTDLGA &pd);
+
+// Stretches one red pixel over the rectangle; StretchDIBits' result.
+int StretchRedPixel(HDC dc, int x, int y, int width, int height);
