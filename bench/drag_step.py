@@ -16,14 +16,13 @@ Usage: drag_step.py ALBUM_FOLDER [ROUNDS]
 """
 
 import json
-import os
 import struct
 import subprocess
 import sys
 import time
 from pathlib import Path
 
-from startup import album_home, cpu_seconds, launched, watch
+from startup import TUX_PAINT, album_home, arguments, cpu_seconds, launched, watch
 
 STEPS = 100
 SEGMENTS = 10
@@ -136,16 +135,13 @@ def table(data):
 
 
 def main():
-    album = Path(sys.argv[1]).resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    album, rounds, base = arguments()
     grab = (PAGE_AT[0] + DRAGGED_AT[0] + GRAB[0], PAGE_AT[1] + DRAGGED_AT[1] + GRAB[1])
     runs = []
     for _ in range(rounds):
         runs.append(measure("album", [str(album / "vellumora")], album_home(album),
                             dict(base, SDL_AUDIODRIVER="dummy"), grab, prepare_album))
-        runs.append(measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                            None, base, CANVAS_START))
+        runs.append(measure("tuxpaint", TUX_PAINT, None, base, CANVAS_START))
     json.dump({"runs": runs}, sys.stdout, indent=1)
     print()
 

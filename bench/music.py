@@ -22,13 +22,12 @@ Usage: music.py ALBUM_FOLDER [ROUNDS]
 """
 
 import json
-import os
 import subprocess
 import sys
 import time
 from pathlib import Path
 
-from startup import IDLE, album_home, cpu_seconds, launched, peak_rss_mb, watch
+from startup import IDLE, TUX_PAINT, album_home, arguments, cpu_seconds, launched, peak_rss_mb, watch
 
 SMALL_FONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 LARGE_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -86,9 +85,7 @@ def hiding_small_font(command):
 
 
 def main():
-    album = Path(sys.argv[1]).resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    album, rounds, base = arguments()
     sound = dict(base, SDL_AUDIODRIVER="dummy")
     program = [str(album / "vellumora")]
     large = hiding_small_font(program)
@@ -98,8 +95,7 @@ def main():
         runs.append(measure("album_no_tune", program, album_home(album, tune=False), sound, True))
         if large:
             runs.append(measure("album_fluidr3", large, album_home(album), sound, True))
-        runs.append(measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                            None, base, False))
+        runs.append(measure("tuxpaint", TUX_PAINT, None, base, False))
     json.dump({"runs": runs}, sys.stdout, indent=1)
     print()
 

@@ -36,6 +36,9 @@ TIMEOUT = 60.0    # the longest a phase may take
 IDLE = 10.0       # seconds of idle measured
 POLL = 0.002
 POINTER_BOX = 48  # pixels of the bottom-right corner where the pointer is parked
+# Full screen makes a 1 x 1 window without a window manager; a 1024 x 768 window at the
+# origin covers the same screen.
+TUX_PAINT = ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"]
 
 
 class Screen:
@@ -207,20 +210,24 @@ def album_home(album, tune=True):
     return make
 
 
-def main():
+def arguments():
+    """The album folder and the rounds named on the command line (ALBUM_FOLDER [ROUNDS]),
+    and the environment without a choice of SDL's drivers."""
     album = Path(sys.argv[1]).resolve()
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    return album, rounds, base
+
+
+def main():
+    album, rounds, base = arguments()
     version = subprocess.run(["tuxpaint", "--version"], capture_output=True, text=True).stdout.split()
     runs = []
     for _ in range(rounds):
         # The album always plays its tune; the dummy driver takes the sound and drops it.
         runs.append(measure("album", [str(album / "vellumora")], album_home(album),
                             dict(base, SDL_AUDIODRIVER="dummy"), True))
-        # Full screen makes a 1 x 1 window without a window manager; a 1024 x 768
-        # window at the origin covers the same screen.
-        tux = measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                      None, base, False)
+        tux = measure("tuxpaint", TUX_PAINT, None, base, False)
         tux["version"] = version[version.index("Version") + 1] if "Version" in version else "?"
         runs.append(tux)
     json.dump({"runs": runs}, sys.stdout, indent=1)
