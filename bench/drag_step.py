@@ -16,16 +16,13 @@ Usage: drag_step.py ALBUM_FOLDER [ROUNDS]
 """
 
 import json
-import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
-from startup import Screen, album_home, cpu_seconds, watch
+from startup import TUX_PAINT, album_home, arguments, cpu_seconds, launched, watch
 
 STEPS = 100
 SEGMENTS = 10
@@ -91,49 +88,25 @@ def drag(env, start, program, server):
 
 
 def measure(name, command, cwd, env, start, prepare=None):
-    root = Path(tempfile.mkdtemp(prefix="vellumora-drag-"))
-    screen = Screen(root)
     result = {"program": name}
-    process = None
-    try:
-        env = dict(env, DISPLAY=screen.display, XDG_RUNTIME_DIR=str(root), HOME=str(root / "home"))
-        (root / "home").mkdir()
-        home = cwd(root) if callable(cwd) else cwd
-        if prepare:
-            prepare(home)
-        previous = screen.pixels()
-        process = subprocess.Popen(command, cwd=home, env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        first, _, previous = watch(screen, time.monotonic(), previous)
-        if first is None:
-            raise RuntimeError(f"{name} showed nothing")
+    with launched(name, command, cwd, env, prepare) as run:
         if name == "album":
-            xdotool(env, "key", "Return")
-            watch(screen, time.monotonic(), previous)
-        rests, steps = drag(env, start, process.pid, screen.process.pid)
+            xdotool(run.env, "key", "Return")
+            watch(run.screen, time.monotonic(), run.pixels)
+        rests, steps = drag(run.env, start, run.process.pid, run.screen.process.pid)
         at_rest = steps.wall / rests.wall
         result["step_ms"] = 1000 * (steps.program - rests.program * at_rest) / STEPS
         result["xserver_step_ms"] = 1000 * (steps.server - rests.server * at_rest) / STEPS
         result["rest_cpu_pct"] = 100 * rests.program / rests.wall
         if name == "album":
-            xdotool(env, "key", "q")
-            process.wait(10)
+            xdotool(run.env, "key", "q")
+            run.process.wait(10)
             # The sticker follows the pointer's whole way (where it is held may shift it a
             # little as it is picked up).
-            index, x, y = saved_front_sticker(home)[:3]
+            index, x, y = saved_front_sticker(run.home)[:3]
             if index != 99 or abs(x - DRAGGED_AT[0] - STEP[0] * STEPS) > GRAB[0] or \
                     abs(y - DRAGGED_AT[1] - STEP[1] * STEPS) > GRAB[1]:
                 raise RuntimeError(f"the sticker was not dragged: {index} at {x}, {y}")
-    finally:
-        if process is not None and process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(3)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        screen.close()
-        shutil.rmtree(root, ignore_errors=True)
     return result
 
 
@@ -162,16 +135,13 @@ def table(data):
 
 
 def main():
-    album = Path(sys.argv[1]).resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    album, rounds, base = arguments()
     grab = (PAGE_AT[0] + DRAGGED_AT[0] + GRAB[0], PAGE_AT[1] + DRAGGED_AT[1] + GRAB[1])
     runs = []
     for _ in range(rounds):
         runs.append(measure("album", [str(album / "vellumora")], album_home(album),
                             dict(base, SDL_AUDIODRIVER="dummy"), grab, prepare_album))
-        runs.append(measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                            None, base, CANVAS_START))
+        runs.append(measure("tuxpaint", TUX_PAINT, None, base, CANVAS_START))
     json.dump({"runs": runs}, sys.stdout, indent=1)
     print()
 

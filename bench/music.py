@@ -22,15 +22,12 @@ Usage: music.py ALBUM_FOLDER [ROUNDS]
 """
 
 import json
-import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
-from startup import IDLE, Screen, cpu_seconds, peak_rss_mb, watch
+from startup import IDLE, TUX_PAINT, album_home, arguments, cpu_seconds, launched, peak_rss_mb, watch
 
 SMALL_FONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 LARGE_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -54,59 +51,26 @@ def threads(pid):
 
 
 def measure(name, command, cwd, env, press_return):
-    root = Path(tempfile.mkdtemp(prefix="vellumora-music-bench-"))
-    screen = Screen(root)
     result = {"program": name}
-    process = None
-    try:
-        env = dict(env, DISPLAY=screen.display, XDG_RUNTIME_DIR=str(root), HOME=str(root / "home"))
-        (root / "home").mkdir()
-        previous = screen.pixels()
-        start = time.monotonic()
-        process = subprocess.Popen(command, cwd=cwd(root) if callable(cwd) else cwd, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        first, last, previous = watch(screen, start, previous)
-        if first is None:
-            raise RuntimeError(f"{name} showed nothing")
+    with launched(name, command, cwd, env) as run:
+        pid = run.process.pid
         # The CPU of the start is read once the screen has stayed still, which includes
         # the quiet wait itself; the idle rate over that wait is taken out below.
-        start_cpu, start_wait = cpu_seconds(process.pid), time.monotonic() - last
+        start_cpu, start_wait = cpu_seconds(pid), time.monotonic() - run.last
         if press_return:
-            subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-            _, _, previous = watch(screen, time.monotonic(), previous)
-        before, before_threads = cpu_seconds(process.pid), threads(process.pid)
+            subprocess.run(["xdotool", "key", "Return"], env=run.env, check=True)
+            watch(run.screen, time.monotonic(), run.pixels)
+        before, before_threads = cpu_seconds(pid), threads(pid)
         time.sleep(IDLE)
-        after, after_threads = cpu_seconds(process.pid), threads(process.pid)
+        after, after_threads = cpu_seconds(pid), threads(pid)
         result["idle_cpu_pct"] = 100 * (after - before) / IDLE
         result["start_cpu_s"] = start_cpu - start_wait * (after - before) / IDLE
         result["wakeups_per_s"] = sum(v[1] - before_threads.get(k, [0, 0])[1] for k, v in after_threads.items()) / IDLE
         result["threads"] = {k: [100 * (v[0] - before_threads.get(k, [0, 0])[0]) / IDLE,
                                  (v[1] - before_threads.get(k, [0, 0])[1]) / IDLE]
                              for k, v in after_threads.items()}
-        result["peak_rss_mb"] = peak_rss_mb(process.pid)
-    finally:
-        if process is not None:
-            process.terminate()
-            try:
-                process.wait(3)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        screen.close()
-        shutil.rmtree(root, ignore_errors=True)
+        result["peak_rss_mb"] = peak_rss_mb(pid)
     return result
-
-
-def album_home(album, tune=True):
-    """A fresh home folder for the album: its data (and tune) linked from the built folder."""
-    def make(root):
-        home = root / "album-home"
-        home.mkdir()
-        (home / "data6").symlink_to(album / "data6")
-        if tune:
-            (home / "Vellumo6.mid").symlink_to(album / "Vellumo6.mid")
-        return home
-    return make
 
 
 def hiding_small_font(command):
@@ -121,9 +85,7 @@ def hiding_small_font(command):
 
 
 def main():
-    album = Path(sys.argv[1]).resolve()
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    album, rounds, base = arguments()
     sound = dict(base, SDL_AUDIODRIVER="dummy")
     program = [str(album / "vellumora")]
     large = hiding_small_font(program)
@@ -133,8 +95,7 @@ def main():
         runs.append(measure("album_no_tune", program, album_home(album, tune=False), sound, True))
         if large:
             runs.append(measure("album_fluidr3", large, album_home(album), sound, True))
-        runs.append(measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                            None, base, False))
+        runs.append(measure("tuxpaint", TUX_PAINT, None, base, False))
     json.dump({"runs": runs}, sys.stdout, indent=1)
     print()
 

@@ -18,6 +18,7 @@
 #include "music/midi_system.h"
 
 #include "midi_bytes.h"
+#include "one_output_system.h"
 
 #include <algorithm>
 #include <atomic>
@@ -109,77 +110,17 @@ private:
     DWORD_PTR m_user = 0;
 };
 
-// A timer the program advances one 1 ms period at a time, calling back when due; the
-// period of every note-on is kept.
-class CountedSystem final : public MIDI_SYSTEM {
+// The fired timer, keeping the period of every note-on.
+class CountedSystem final : public FiredTimerSystem {
 public:
     std::vector<long> noteOns;
-    int starts = 0;
-
-    bool Fire()
-    {
-        if (!m_callback)
-            return false;
-        ++m_period;
-        if (++m_passed < m_due)
-            return true;
-        const UINT id = m_id;
-        const UINT due = m_callback(id, static_cast<UINT>(std::exchange(m_passed, 0)), m_user);
-        if (m_callback && m_id == id)
-            m_due = due;
-        return true;
-    }
-
-    UINT MidiOutGetNumDevs() override { return 1; }
-    MMRESULT MidiOutGetDevCaps(UINT, MIDIOUTCAPSA &caps) override
-    {
-        caps = {};
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutOpen(HMIDIOUT &output, UINT) override
-    {
-        output = reinterpret_cast<HMIDIOUT>(this);
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutReset(HMIDIOUT) override { return MMSYSERR_NOERROR; }
-    MMRESULT MidiOutShortMsg(HMIDIOUT, DWORD message) override
-    {
-        if (IsNoteOn(message))
-            noteOns.push_back(m_period);
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutClose(HMIDIOUT) override { return MMSYSERR_NOERROR; }
-    MMRESULT TimeGetDevCaps(TIMECAPS &caps) override
-    {
-        caps.wPeriodMin = 1;
-        caps.wPeriodMax = 1000000;
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT TimeBeginPeriod(UINT) override { return MMSYSERR_NOERROR; }
-    MMRESULT TimeEndPeriod(UINT) override { return MMSYSERR_NOERROR; }
-    UINT TimeSetEvent(UINT, MUSIC_TIMER_PROC callback, DWORD_PTR user) override
-    {
-        ++starts;
-        m_callback = callback;
-        m_user = user;
-        m_passed = 0;
-        m_due = 1;
-        return ++m_id;
-    }
-    MMRESULT TimeKillEvent(UINT) override
-    {
-        m_callback = nullptr;
-        return MMSYSERR_NOERROR;
-    }
-    void Sleep(DWORD) override {}
 
 private:
-    long m_period = 0;
-    UINT m_id = 0;
-    UINT m_passed = 0;
-    UINT m_due = 1;
-    MUSIC_TIMER_PROC m_callback = nullptr;
-    DWORD_PTR m_user = 0;
+    void Sent(DWORD message) override
+    {
+        if (IsNoteOn(message))
+            noteOns.push_back(Period());
+    }
 };
 
 double Quantile(std::vector<double> values, double q)

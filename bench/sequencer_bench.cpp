@@ -8,8 +8,8 @@
 #include "music/midi_system.h"
 
 #include "midi_bytes.h"
+#include "one_output_system.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,63 +21,13 @@ using bench::Clock;
 
 constexpr double kPeriodNanoseconds = 1e6;
 
-// One output that counts what it is sent, and a timer fired by the benchmark.
-class CountingSystem final : public MIDI_SYSTEM {
+// The fired timer, counting the messages sent.
+class CountingSystem final : public FiredTimerSystem {
 public:
     long messages = 0;
 
-    bool Fire()
-    {
-        if (m_callback == nullptr)
-            return false;
-        m_callback(m_timerId, 1, m_user);
-        return true;
-    }
-
-    UINT MidiOutGetNumDevs() override { return 1; }
-    MMRESULT MidiOutGetDevCaps(UINT, MIDIOUTCAPSA &caps) override
-    {
-        caps = {};
-        std::strcpy(caps.szPname, "Counter");
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutOpen(HMIDIOUT &output, UINT) override
-    {
-        output = reinterpret_cast<HMIDIOUT>(&messages);
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutReset(HMIDIOUT) override { return MMSYSERR_NOERROR; }
-    MMRESULT MidiOutShortMsg(HMIDIOUT, DWORD) override
-    {
-        ++messages;
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutClose(HMIDIOUT) override { return MMSYSERR_NOERROR; }
-    MMRESULT TimeGetDevCaps(TIMECAPS &caps) override
-    {
-        caps.wPeriodMin = 1;
-        caps.wPeriodMax = 1000000;
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT TimeBeginPeriod(UINT) override { return MMSYSERR_NOERROR; }
-    MMRESULT TimeEndPeriod(UINT) override { return MMSYSERR_NOERROR; }
-    UINT TimeSetEvent(UINT, MUSIC_TIMER_PROC callback, DWORD_PTR user) override
-    {
-        m_callback = callback;
-        m_user = user;
-        return ++m_timerId;
-    }
-    MMRESULT TimeKillEvent(UINT) override
-    {
-        m_callback = nullptr;
-        return MMSYSERR_NOERROR;
-    }
-    void Sleep(DWORD) override {}
-
 private:
-    MUSIC_TIMER_PROC m_callback = nullptr;
-    DWORD_PTR m_user = 0;
-    UINT m_timerId = 0;
+    void Sent(DWORD) override { ++messages; }
 };
 
 // 16 tracks on their own channels, each a note every 24 ticks (an eighth at 120 beats a
@@ -104,14 +54,14 @@ void Ticks(benchmark::State &state, const std::string &path)
     MIDI_SEQUENCER sequencer(system);
     sequencer.Open(nullptr);
     sequencer.Play(path.c_str());
-    if (!system.Fire()) {
+    if (!system.FireNow()) {
         state.SkipWithError("the song did not start");
         return;
     }
     const long before = system.messages;
     const auto start = Clock::now();
     for (auto _ : state)
-        system.Fire();
+        system.FireNow();
     bench::Report(state, Clock::now() - start, {{"period", kPeriodNanoseconds}}, 0);
     state.counters["messages_per_tick"] = double(system.messages - before) / double(state.iterations());
     sequencer.Close();

@@ -18,6 +18,7 @@ Writes one JSON object to stdout: {"runs": [one object per program and round]}.
 Usage: startup.py ALBUM_FOLDER [ROUNDS]
 """
 
+import contextlib
 import json
 import mmap
 import os
@@ -27,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from dataclasses import dataclass
 from pathlib import Path
 
 QUIET = 3.0       # seconds of a still screen that end a phase
@@ -34,6 +36,9 @@ TIMEOUT = 60.0    # the longest a phase may take
 IDLE = 10.0       # seconds of idle measured
 POLL = 0.002
 POINTER_BOX = 48  # pixels of the bottom-right corner where the pointer is parked
+# Full screen makes a 1 x 1 window without a window manager; a 1024 x 768 window at the
+# origin covers the same screen.
+TUX_PAINT = ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"]
 
 
 class Screen:
@@ -118,40 +123,45 @@ def peak_rss_mb(pid):
     return None
 
 
-def measure(name, command, cwd, env, press_return):
+@dataclass
+class Launched:
+    """A program on its own screen: `start` is when it was started, `first` and `last` its
+    first and last screen change before the screen stayed still, `pixels` that screen."""
+    screen: Screen
+    process: subprocess.Popen
+    env: dict
+    home: Path
+    start: float
+    first: float
+    last: float
+    pixels: bytes
+
+
+@contextlib.contextmanager
+def launched(name, command, cwd, env, prepare=None):
+    """Starts `command` on a private screen with a fresh HOME and runtime folder, in `cwd` (a
+    folder, or a function making one in the run's folder; `prepare` fills it first), and
+    yields a Launched once its first screen has stayed still. The program, the server and
+    the run's folder are gone afterwards."""
     root = Path(tempfile.mkdtemp(prefix="vellumora-bench-"))
     screen = Screen(root)
-    result = {"program": name}
     process = None
     try:
         env = dict(env, DISPLAY=screen.display, XDG_RUNTIME_DIR=str(root), HOME=str(root / "home"))
         (root / "home").mkdir()
+        home = cwd(root) if callable(cwd) else cwd
+        if prepare:
+            prepare(home)
         previous = screen.pixels()
         start = time.monotonic()
-        process = subprocess.Popen(command, cwd=cwd(root) if callable(cwd) else cwd, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(command, cwd=home, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         first, last, previous = watch(screen, start, previous)
         if first is None:
             raise RuntimeError(f"{name} showed nothing")
-        result["first_frame_s"] = first - start
-        result["ready_s"] = last - start
-        if press_return:
-            pressed = time.monotonic()
-            subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-            first, last, previous = watch(screen, pressed, previous)
-            if first is None:
-                raise RuntimeError(f"{name} did not answer Return")
-            result["album_first_change_s"] = first - pressed
-            result["album_s"] = last - pressed
-        program_before, server_before = cpu_seconds(process.pid), cpu_seconds(screen.process.pid)
-        time.sleep(IDLE)
-        program_after, server_after = cpu_seconds(process.pid), cpu_seconds(screen.process.pid)
-        result["idle_cpu_pct"] = 100 * (program_after - program_before) / IDLE
-        result["idle_xserver_cpu_pct"] = 100 * (server_after - server_before) / IDLE
-        result["still_during_idle"] = screen.pixels() == previous
-        result["peak_rss_mb"] = peak_rss_mb(process.pid)
+        yield Launched(screen, process, env, home, start, first, last, previous)
     finally:
-        if process is not None:
+        if process is not None and process.poll() is None:
             process.terminate()
             try:
                 process.wait(3)
@@ -160,34 +170,64 @@ def measure(name, command, cwd, env, press_return):
                 process.wait()
         screen.close()
         shutil.rmtree(root, ignore_errors=True)
+
+
+def measure(name, command, cwd, env, press_return):
+    result = {"program": name}
+    with launched(name, command, cwd, env) as run:
+        result["first_frame_s"] = run.first - run.start
+        result["ready_s"] = run.last - run.start
+        previous = run.pixels
+        if press_return:
+            pressed = time.monotonic()
+            subprocess.run(["xdotool", "key", "Return"], env=run.env, check=True)
+            first, last, previous = watch(run.screen, pressed, previous)
+            if first is None:
+                raise RuntimeError(f"{name} did not answer Return")
+            result["album_first_change_s"] = first - pressed
+            result["album_s"] = last - pressed
+        program, server = run.process.pid, run.screen.process.pid
+        program_before, server_before = cpu_seconds(program), cpu_seconds(server)
+        time.sleep(IDLE)
+        program_after, server_after = cpu_seconds(program), cpu_seconds(server)
+        result["idle_cpu_pct"] = 100 * (program_after - program_before) / IDLE
+        result["idle_xserver_cpu_pct"] = 100 * (server_after - server_before) / IDLE
+        result["still_during_idle"] = run.screen.pixels() == previous
+        result["peak_rss_mb"] = peak_rss_mb(run.process.pid)
     return result
 
 
-def album_home(album):
-    """A fresh home folder for the album: its data and tune linked from the built folder."""
+def album_home(album, tune=True):
+    """A fresh home folder for the album: its data, and its tune unless `tune` is false,
+    linked from the built folder."""
     def make(root):
         home = root / "album-home"
         home.mkdir()
         (home / "data6").symlink_to(album / "data6")
-        (home / "Vellumo6.mid").symlink_to(album / "Vellumo6.mid")
+        if tune:
+            (home / "Vellumo6.mid").symlink_to(album / "Vellumo6.mid")
         return home
     return make
 
 
-def main():
+def arguments():
+    """The album folder and the rounds named on the command line (ALBUM_FOLDER [ROUNDS]),
+    and the environment without a choice of SDL's drivers."""
     album = Path(sys.argv[1]).resolve()
-    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    base = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")}
+    return album, rounds, base
+
+
+def main():
+    album, rounds, base = arguments()
     version = subprocess.run(["tuxpaint", "--version"], capture_output=True, text=True).stdout.split()
     runs = []
     for _ in range(rounds):
         # The album always plays its tune; the dummy driver takes the sound and drops it.
         runs.append(measure("album", [str(album / "vellumora")], album_home(album),
                             dict(base, SDL_AUDIODRIVER="dummy"), True))
-        # Full screen makes a 1 x 1 window without a window manager; a 1024 x 768
-        # window at the origin covers the same screen.
-        tux = measure("tuxpaint", ["tuxpaint", "--windowed", "--1024x768", "--nosound", "--nosysconfig"],
-                      None, base, False)
+        tux = measure("tuxpaint", TUX_PAINT, None, base, False)
         tux["version"] = version[version.index("Version") + 1] if "Version" in version else "?"
         runs.append(tux)
     json.dump({"runs": runs}, sys.stdout, indent=1)

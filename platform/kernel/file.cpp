@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +126,18 @@ std::int64_t OverlappedOffset(const OVERLAPPED &overlapped)
                                      overlapped.Offset);
 }
 
+// The open file behind the handle if it was opened for the access `allowed` asks;
+// otherwise null, with ERROR_ACCESS_DENIED for a file opened without that access.
+std::shared_ptr<FileObject> FindFileAllowing(HANDLE handle, bool (FileObject::*allowed)() const)
+{
+    auto file = FindHandleOf<FileObject>(handle);
+    if (file && !((*file).*allowed)()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
 // The frame ReadFile and WriteFile share: the handle and its access, the count reported
 // (0 on every failure), and an overlapped transfer at its own offset, which leaves the
 // file pointer just after what it moved.
@@ -135,13 +148,9 @@ BOOL TransferFile(HANDLE handle, bool (FileObject::*allowed)() const,
 {
     if (transferred)
         *transferred = 0;
-    const auto file = FindHandleOf<FileObject>(handle);
+    const auto file = FindFileAllowing(handle, allowed);
     if (!file)
         return FALSE;
-    if (!((*file).*allowed)()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     const std::int64_t offset = overlapped ? OverlappedOffset(*overlapped) : 0;
     DWORD done = 0;
     const bool ok = transfer(file->Descriptor(), buffer, count, done, overlapped ? &offset : nullptr);
@@ -366,13 +375,9 @@ DWORD WINAPI GetFileType(HANDLE hFile)
 BOOL WINAPI SetEndOfFile(HANDLE hFile)
 {
     using namespace platform::kernel;
-    const auto file = FindHandleOf<FileObject>(hFile);
+    const auto file = FindFileAllowing(hFile, &FileObject::CanWrite);
     if (!file)
         return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     const off_t end = lseek(file->Descriptor(), 0, SEEK_CUR);
     if (end < 0 || ftruncate(file->Descriptor(), end) != 0) {
         SetLastErrorFromErrno(errno);
@@ -384,13 +389,9 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile)
 BOOL WINAPI FlushFileBuffers(HANDLE hFile)
 {
     using namespace platform::kernel;
-    const auto file = FindHandleOf<FileObject>(hFile);
+    const auto file = FindFileAllowing(hFile, &FileObject::CanWrite);
     if (!file)
         return FALSE;
-    if (!file->CanWrite()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     if (fsync(file->Descriptor()) != 0) {
         SetLastErrorFromErrno(errno);
         return FALSE;

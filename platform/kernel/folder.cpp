@@ -12,6 +12,17 @@
 
 namespace {
 
+// Whether a name was given: a null one is an invalid parameter and an empty one a path
+// not found, each with its error set.
+bool NameGiven(LPCSTR name)
+{
+    if (name == nullptr || *name == '\0') {
+        SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
 // The folder holding the last component of a path.
 std::string FolderOf(const std::string &posixPath)
 {
@@ -37,10 +48,8 @@ bool SyncFolder(const std::string &folder)
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
 {
     using namespace platform::kernel;
-    if (lpFileName == nullptr || *lpFileName == '\0') {
-        SetLastError(lpFileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!NameGiven(lpFileName))
         return INVALID_FILE_ATTRIBUTES;
-    }
     const auto path = ToPosixPath(lpFileName);
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
@@ -55,10 +64,8 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 {
     using namespace platform::kernel;
-    if (lpFileName == nullptr || *lpFileName == '\0') {
-        SetLastError(lpFileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!NameGiven(lpFileName))
         return FALSE;
-    }
     const auto path = ToPosixPath(lpFileName);
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) {
@@ -124,10 +131,8 @@ BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD d
 BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES)
 {
     using namespace platform::kernel;
-    if (lpPathName == nullptr || *lpPathName == '\0') {
-        SetLastError(lpPathName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    if (!NameGiven(lpPathName))
         return FALSE;
-    }
     const auto path = ToPosixPath(lpPathName);
     if (mkdir(path.c_str(), 0777) != 0) {
         // A missing parent is a missing path, never a missing file.

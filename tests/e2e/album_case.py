@@ -25,15 +25,8 @@ class AlbumCase(unittest.TestCase):
         if hints_seen:
             files.setdefault("options6.dta", HINTS_SEEN)
         album = harness.Album(missing=missing, files=files, screen=screen, env=env, args=args)
-        self.addCleanup(self._close, album)
+        self.addCleanup(album.close)
         return album
-
-    @staticmethod
-    def _close(album):
-        album.close()
-        if album.process is not None:
-            album.process.stdout.close()
-            album.process.stderr.close()
 
     @staticmethod
     def move(album, x, y):

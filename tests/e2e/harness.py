@@ -10,7 +10,6 @@ through xdotool, screenshots through ImageMagick's import.
 import io
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
@@ -38,6 +37,16 @@ def wait_until(predicate, timeout=10.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise TimeoutError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def end_process(process, patience=5):
+    """Asks the process to end (SIGTERM) and kills it if it has not within `patience` seconds."""
+    process.terminate()
+    try:
+        process.wait(patience)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def built_locales(folder, *names):
@@ -70,11 +79,7 @@ class XServer:
         self.display = ":" + number
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        end_process(self.process)
 
 
 class Album:
@@ -227,17 +232,18 @@ class Album:
         return (self.home / name).read_bytes()
 
     # -- cleanup -----------------------------------------------------------------------
+    def close_pipes(self):
+        """Closes the output pipes of the album's process, before a test starts the next."""
+        if self.process is not None:
+            self.process.stdout.close()
+            self.process.stderr.close()
+
     def close(self):
         if self.running():
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end_process(self.process)
+        self.close_pipes()
         if self.window_manager is not None:
-            self.window_manager.terminate()
-            self.window_manager.wait()
+            end_process(self.window_manager)
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
 

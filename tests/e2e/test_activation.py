@@ -33,7 +33,7 @@ class Activation(AlbumCase):
 
     def check_print_dialog(self, window_manager):
         album = harness.Album(audio="disk")
-        self.addCleanup(self._close, album)
+        self.addCleanup(album.close)
         if window_manager:
             manager = subprocess.Popen(["openbox", "--sm-disable"], env=album.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

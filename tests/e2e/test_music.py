@@ -67,7 +67,7 @@ def album_output(album, *arguments):
 class Music(AlbumCase):
     def open_disk_album(self):
         album = harness.Album(audio="disk")
-        self.addCleanup(self._close, album)
+        self.addCleanup(album.close)
         # The audio file lives in the album's own temporary folder, which goes with it.
         self.audio = Recording(album.root / "audio.raw")
         self.audio.start()

@@ -125,8 +125,7 @@ class SessionEnd(AlbumCase):
         self.assertGreater(status, 0, "ended by a signal")
         self.assertEqual(self.saved_page(album), [(1, *new[1:3], 11, 0)])
         # The next session's album is the first copy again, on a new display.
-        album.process.stdout.close()
-        album.process.stderr.close()
+        album.close_pipes()
         album.x = harness.XServer()
         self.enter_album(album)
         self.wait_for_page(album, 1, [new], what="the saved sticker after the restart")

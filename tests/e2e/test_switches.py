@@ -59,8 +59,6 @@ class TextSwitches(unittest.TestCase):
             self.assertIsNone(album.screenshot().getbbox())
         finally:
             album.close()
-            album.process.stdout.close()
-            album.process.stderr.close()
 
 
 class Windowed(AlbumCase):

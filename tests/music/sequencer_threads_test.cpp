@@ -4,6 +4,7 @@
 #include "music/midi_sequencer.h"
 
 #include "midi_bytes.h"
+#include "one_output_system.h"
 
 #include <gtest/gtest.h>
 
@@ -109,32 +110,13 @@ TEST(SequencerThreads, TicksOnTheTimerThreadWhileTheMainThreadStopsPlaysAndClose
 
 // The system's own timer, with an output that notes when each message arrives and a
 // count of the timer's calls.
-class TimingSystem final : public MIDI_SYSTEM {
+class TimingSystem final : public OneOutputSystem {
 public:
     using Clock = std::chrono::steady_clock;
 
     std::vector<Clock::time_point> noteOns;
     std::atomic<int> calls{0};
 
-    UINT MidiOutGetNumDevs() override { return 1; }
-    MMRESULT MidiOutGetDevCaps(UINT, MIDIOUTCAPSA &caps) override
-    {
-        caps = {};
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutOpen(HMIDIOUT &output, UINT) override
-    {
-        output = reinterpret_cast<HMIDIOUT>(this);
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutReset(HMIDIOUT) override { return MMSYSERR_NOERROR; }
-    MMRESULT MidiOutShortMsg(HMIDIOUT, DWORD message) override
-    {
-        if ((message & 0xF0) == 0x90)
-            noteOns.push_back(Clock::now());
-        return MMSYSERR_NOERROR;
-    }
-    MMRESULT MidiOutClose(HMIDIOUT) override { return MMSYSERR_NOERROR; }
     MMRESULT TimeGetDevCaps(TIMECAPS &caps) override { return m_system.TimeGetDevCaps(caps); }
     MMRESULT TimeBeginPeriod(UINT period) override { return m_system.TimeBeginPeriod(period); }
     MMRESULT TimeEndPeriod(UINT period) override { return m_system.TimeEndPeriod(period); }
@@ -148,6 +130,11 @@ public:
     void Sleep(DWORD) override {}
 
 private:
+    void Sent(DWORD message) override
+    {
+        if ((message & 0xF0) == 0x90)
+            noteOns.push_back(Clock::now());
+    }
     static UINT Counted(UINT timerId, UINT periods, DWORD_PTR user)
     {
         auto &system = *reinterpret_cast<TimingSystem *>(user);

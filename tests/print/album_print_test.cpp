@@ -91,6 +91,17 @@ bool OpenPrintDialog(const std::string &title = "Print")
     return false;
 }
 
+// Opens the album's print dialog with its key and answers it with `keys`.
+testing::AssertionResult PrintWithKeys(const std::string &keys, const std::string &title = "Print")
+{
+    if (!OpenPrintDialog(title))
+        return testing::AssertionFailure() << "no dialog \"" << title << "\" came up";
+    const std::atomic<bool> never{false};
+    if (!AnswerPrintDialog(keys, never, title))
+        return testing::AssertionFailure() << "the dialog was not answered with " << keys;
+    return testing::AssertionSuccess();
+}
+
 unsigned long Landscape(const RgbPicture &sheet, int x, int y) { return sheet.At(y, sheet.height - 1 - x); }
 
 // Waits for the album's start screen and opens the album screen with Return.
@@ -124,13 +135,10 @@ TEST(AlbumPrinting, PrintsThePageOnceAndCancelsCleanlyKeepingTheKeyboard)
     RunningAlbum album(server.Folder());
     ShowAlbumScreen();
 
-    const std::atomic<bool> never{false};
-    ASSERT_TRUE(OpenPrintDialog());
-    ASSERT_TRUE(AnswerPrintDialog("Return", never));
+    ASSERT_TRUE(PrintWithKeys("Return"));
     ASSERT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
 
-    ASSERT_TRUE(OpenPrintDialog()) << "the album answers its keys after printing";
-    ASSERT_TRUE(AnswerPrintDialog("Escape", never));
+    ASSERT_TRUE(PrintWithKeys("Escape")) << "the album answers its keys after printing";
     EXPECT_EQ(server.WaitForJobs().size(), 1u) << "a cancelled dialog prints nothing";
 
     // The page sits at three quarters of the landscape sheet's printable width, centred.
@@ -149,10 +157,8 @@ TEST(AlbumPrinting, PrintsTheCopiesChosenInTheDialogAsIdenticalSheets)
     RunningAlbum album(server.Folder());
     ShowAlbumScreen();
 
-    const std::atomic<bool> never{false};
-    ASSERT_TRUE(OpenPrintDialog());
     // Alt+S reaches the dialog's copies field.
-    ASSERT_TRUE(AnswerPrintDialog("alt+s ctrl+a 3 Return", never));
+    ASSERT_TRUE(PrintWithKeys("alt+s ctrl+a 3 Return"));
     ASSERT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
 
     EXPECT_EQ(server.PrintedSheets(), 3);
@@ -176,9 +182,7 @@ TEST(AlbumPrinting, WithoutASpoolerPrintsOnePdfPageIntoTheDocumentsFolder)
     RunningAlbum album(server.Folder());
     ShowAlbumScreen();
 
-    const std::atomic<bool> never{false};
-    ASSERT_TRUE(OpenPrintDialog());
-    ASSERT_TRUE(AnswerPrintDialog("Return", never));
+    ASSERT_TRUE(PrintWithKeys("Return"));
 
     // The album writes the file once the dialog has gone; it is whole when it ends a PDF.
     const auto whole = [](const std::filesystem::path &file) {
@@ -219,9 +223,7 @@ TEST(AlbumPrinting, ShowsTheDialogInTheFamilysLanguage)
     RunningAlbum album(server.Folder());
     ShowAlbumScreen();
 
-    const std::atomic<bool> never{false};
-    ASSERT_TRUE(OpenPrintDialog("Drucken"));
-    ASSERT_TRUE(AnswerPrintDialog("Return", never, "Drucken"));
+    ASSERT_TRUE(PrintWithKeys("Return", "Drucken"));
     EXPECT_EQ(server.WaitForJobs(1), std::vector<std::string>{"Vellumora: Printing"});
 }
 

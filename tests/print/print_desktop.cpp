@@ -1,56 +1,19 @@
 #include "print_desktop.h"
 
 #include "print_server.h"
+#include "support/x_server.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
 
 using namespace std::chrono_literals;
 
-class XServer {
-public:
-    XServer() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            throw std::runtime_error("no pipe for Xvfb");
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipeEnds[0]);
-            const std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        std::string number;
-        char c;
-        while (read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeEnds[0]);
-        if (number.empty())
-            throw std::runtime_error("Xvfb did not start (Debian package xvfb)");
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
-    ~XServer() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
-
-} // namespace
-
-void StartXServer() { static XServer server; }
+void StartXServer() {
+    static XServer server("1024x768x24");
+    if (!server.Started())
+        throw std::runtime_error("Xvfb did not start (Debian package xvfb)");
+}
 
 void ChooseGermanLocale(const std::filesystem::path &folder) {
     // Built from the locale sources of the Debian package locales, without touching the system's.

@@ -71,13 +71,6 @@ def written_files(album):
     return {str(path.relative_to(album.home)): path.read_bytes() for path in names if path.is_file()}
 
 
-def release(album):
-    """Closes the album's output pipes, which nobody reads."""
-    if album.process is not None:
-        album.process.stdout.close()
-        album.process.stderr.close()
-
-
 def reach(album, expected):
     """The screen after a step: once it shows the expected picture, or once it settles."""
     if expected is not None:
@@ -103,7 +96,7 @@ def walk(album, reference=None):
             screens.append(reach(album, next(expected, None)))
         album.key("q")
         codes.append(album.wait_for_exit(20))
-        release(album)
+        album.close_pipes()
     return screens, written_files(album), codes
 
 

@@ -2,7 +2,6 @@
 the German one, and with a language it does not have, the English one."""
 
 import subprocess
-import tempfile
 import unittest
 
 import wine_album  # first: it makes the harness importable
@@ -10,26 +9,19 @@ from wine_album import harness
 from test_installer import PACKAGES, NAME, Prefix
 
 
-class InstallerLanguages(unittest.TestCase):
+class InstallerLanguages(wine_album.DesktopLanguages):
     @classmethod
     def setUpClass(cls):
         if not (PACKAGES / (NAME + ".exe")).exists():
             raise unittest.SkipTest("no installer: run scripts/build-windows --package")
-        # Wine takes the interface language from the C library's locale, which must exist.
-        cls.locales = tempfile.TemporaryDirectory(prefix="vellumora-locales-")
-        cls.locale_env = harness.built_locales(cls.locales.name, "de_DE.UTF-8", "fi_FI.UTF-8")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.locales.cleanup()
+        super().setUpClass()
 
     def window_title(self, locale, expected):
         """Starts the installer in the locale and waits for a window whose title begins with `expected`."""
         prefix = Prefix()
         x = harness.XServer()
-        env = {**prefix.env, **self.locale_env, "DISPLAY": x.display, "LANG": locale}
-        for name in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
-            env.pop(name, None)
+        env = {**prefix.env, **self.desktop_in(locale), "DISPLAY": x.display}
+        env = {name: value for name, value in env.items() if value is not None}
         installer = subprocess.Popen(["wine", str(PACKAGES / (NAME + ".exe"))], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Cleaned up last to first: the wine server ends the installer, then the X server goes.

@@ -2,7 +2,6 @@
 through the system's own resource lookup: German on a German desktop, English for a
 language it has no pictures for."""
 
-import tempfile
 import unittest
 
 import wine_album  # first: it makes the harness importable
@@ -22,23 +21,17 @@ def hint_shown(shot, background):
     return region(shot, (x, y, 360, ABOVE_OK)).tobytes() == expected.tobytes()
 
 
-class LanguagesUnderWine(unittest.TestCase):
+class LanguagesUnderWine(wine_album.DesktopLanguages):
     @classmethod
     def setUpClass(cls):
         if not (wine_album.WINDOWS_ALBUM / "vellumora.exe").exists():
             raise unittest.SkipTest("no Windows album: run scripts/build-windows")
         wine_album.prepare_prefix()
-        # Wine takes the interface language from the C library's locale, which must exist.
-        cls.locales = tempfile.TemporaryDirectory(prefix="vellumora-locales-")
-        cls.locale_env = harness.built_locales(cls.locales.name, "de_DE.UTF-8", "fi_FI.UTF-8")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.locales.cleanup()
+        super().setUpClass()
 
     def check_hint(self, locale, background):
-        env = {**self.locale_env, "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None, "LANG": locale}
-        with wine_album.WineAlbum(files={"options6.dta": options_file(0, 0, 1, 0)}, env=env) as album:
+        with wine_album.WineAlbum(files={"options6.dta": options_file(0, 0, 1, 0)},
+                                  env=self.desktop_in(locale)) as album:
             album.start(wait=False)
             album.wait_for_picture(timeout=60)
             album.key("Return")
@@ -51,8 +44,6 @@ class LanguagesUnderWine(unittest.TestCase):
             album.key("Return")
             album.key("q")
             self.assertEqual(album.wait_for_exit(20), 0)
-            album.process.stdout.close()
-            album.process.stderr.close()
 
     def test_a_german_desktop_gets_the_german_hint(self):
         self.check_hint("de_DE.UTF-8", "de/new_sticker.bmp")

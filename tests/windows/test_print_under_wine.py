@@ -18,66 +18,7 @@ from pathlib import Path
 import wine_album  # first: it makes the harness importable
 from wine_album import harness
 
-PDF_PRINTER = Path("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd")
-SBIN_PATH = "/usr/sbin:/sbin:" + os.environ.get("PATH", "/usr/bin:/bin")
-
-
-class PrintSpooler:
-    """cupsd with all its state in a fresh folder and the default queue FILEPDF (A4),
-    which prints into out.pdf there; stopped and removed on close, also when the set-up
-    fails half-way."""
-
-    def __init__(self):
-        self.folder = Path(tempfile.mkdtemp(prefix="vellumora-wine-cups-"))
-        self.daemon = None
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-
-    def _start(self):
-        # The spooler's filters run as another user and must reach the folder.
-        self.folder.chmod(0o755)
-        for sub in ("spool", "cache", "state", "log", "ppd"):
-            (self.folder / sub).mkdir()
-        d = str(self.folder)
-        (self.folder / "cupsd.conf").write_text(
-            f"Listen {d}/cups.sock\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-        (self.folder / "cups-files.conf").write_text(
-            f"FileDevice Yes\nServerRoot {d}\nRequestRoot {d}/spool\nCacheDir {d}/cache\n"
-            f"StateDir {d}/state\nTempDir {d}/spool\nAccessLog {d}/log/access_log\n"
-            f"ErrorLog {d}/log/error_log\nPageLog {d}/log/page_log\n")
-        with open(self.folder / "log" / "cupsd.out", "wb") as out:
-            self.daemon = subprocess.Popen(
-                ["cupsd", "-f", "-c", f"{d}/cupsd.conf", "-s", f"{d}/cups-files.conf"],
-                env={**os.environ, "PATH": SBIN_PATH}, stdout=out, stderr=subprocess.STDOUT)
-        harness.wait_until(lambda: (self.folder / "cups.sock").exists(), 10, 0.02, "cupsd's socket")
-        for command in (["lpadmin", "-p", "FILEPDF", "-E", "-v", f"file://{d}/out.pdf", "-P", str(PDF_PRINTER),
-                         "-o", "PageSize=A4"], ["lpadmin", "-d", "FILEPDF"]):
-            subprocess.run(command, env=self.env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    @property
-    def env(self):
-        """What makes a program talk to this spooler only."""
-        return {**os.environ, "PATH": SBIN_PATH, "CUPS_SERVER": str(self.folder / "cups.sock"),
-                "CUPS_SERVERROOT": str(self.folder)}
-
-    def page_log(self):
-        path = self.folder / "log" / "page_log"
-        return path.read_text() if path.exists() else ""
-
-    def close(self):
-        if self.daemon is not None and self.daemon.poll() is None:
-            self.daemon.terminate()
-            try:
-                self.daemon.wait(5)
-            except subprocess.TimeoutExpired:
-                self.daemon.kill()
-                self.daemon.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
+from print_spooler import PrintServer
 
 
 class PrintingWineAlbum(wine_album.WineAlbum):
@@ -85,7 +26,7 @@ class PrintingWineAlbum(wine_album.WineAlbum):
 
     def __init__(self, spooler, prefix):
         super().__init__()
-        self.spooler_env = {name: spooler.env[name] for name in ("CUPS_SERVER", "CUPS_SERVERROOT")}
+        self.spooler_env = spooler.env
         self.prefix = prefix
 
     @property
@@ -101,7 +42,7 @@ class PrintingWineAlbum(wine_album.WineAlbum):
 
 def make_prefix(spooler, prefix):
     """A new Wine prefix (about 7 s) whose printers are the spooler's."""
-    env = {**spooler.env, **wine_album.WINE_ENV, "WINEPREFIX": str(prefix), "DISPLAY": ""}
+    env = {**os.environ, **spooler.env, **wine_album.WINE_ENV, "WINEPREFIX": str(prefix), "DISPLAY": ""}
     for command in (["wineboot", "--init"],
                     ["wine", "reg", "add", r"HKCU\Software\Wine\Direct3D", "/v", "renderer", "/t", "REG_SZ",
                      "/d", "gdi", "/f"],
@@ -116,7 +57,9 @@ class PrintUnderWine(unittest.TestCase):
             raise unittest.SkipTest("no Windows album: run scripts/build-windows")
 
     def test_prints_the_copies_chosen_in_wines_print_dialog(self):
-        spooler = PrintSpooler()
+        spooler_folder = Path(tempfile.mkdtemp(prefix="vellumora-wine-cups-"))
+        self.addCleanup(shutil.rmtree, spooler_folder, True)
+        spooler = PrintServer(spooler_folder)
         self.addCleanup(spooler.close)
         prefix = Path(tempfile.mkdtemp(prefix="vellumora-wine-print-"))
         self.addCleanup(shutil.rmtree, prefix, True)
@@ -147,8 +90,6 @@ class PrintUnderWine(unittest.TestCase):
             self.assertRegex(info, r"Pages:\s+3\b")
             album.key("q")
             self.assertEqual(album.wait_for_exit(30), 0)
-            album.process.stdout.close()
-            album.process.stderr.close()
 
 
 if __name__ == "__main__":

@@ -40,8 +40,6 @@ class SessionEndUnderWine(unittest.TestCase):
             page = (ON_PAGE[0] - 90, ON_PAGE[1] - 90)
             self.assertEqual(read_page_file(album.file("save6/page01.sav")),
                              [(0, *centred(0, page), 11, 0)])
-            album.process.stdout.close()
-            album.process.stderr.close()
 
 
 if __name__ == "__main__":

@@ -77,15 +77,8 @@ class SwitchesUnderWine(unittest.TestCase):
 
     def open_album(self, **options):
         album = wine_album.WineAlbum(files={"options6.dta": HINTS_SEEN}, **options)
-        self.addCleanup(self.close_album, album)
+        self.addCleanup(album.close)
         return album
-
-    @staticmethod
-    def close_album(album):
-        album.close()
-        if album.process is not None:
-            album.process.stdout.close()
-            album.process.stderr.close()
 
     def test_the_child_lock_holds_against_q_and_the_chord_quits(self):
         album = self.open_album(args=["--child-lock"])

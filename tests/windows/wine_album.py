@@ -12,6 +12,8 @@ does not do. Runs in one prefix share a wine server, so they run one after anoth
 import os
 import subprocess
 import sys
+import tempfile
+import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
@@ -69,3 +71,24 @@ class WineAlbum(harness.Album):
     def close(self):
         super().close()
         stop_wine()
+
+
+class DesktopLanguages(unittest.TestCase):
+    """Tests that start a Wine program on a German desktop and on one in a language the
+    album has nothing for. Wine takes the interface language from the C library's locale,
+    which must exist: the class builds both locales into a folder of its own."""
+
+    LOCALES = ("de_DE.UTF-8", "fi_FI.UTF-8")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.locales = tempfile.TemporaryDirectory(prefix="vellumora-locales-")
+        cls.locale_env = harness.built_locales(cls.locales.name, *cls.LOCALES)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.locales.cleanup()
+
+    def desktop_in(self, locale):
+        """The settings of a desktop in `locale` alone (a value of None removes one)."""
+        return {**self.locale_env, "LC_ALL": None, "LC_MESSAGES": None, "LANGUAGE": None, "LANG": locale}

@@ -3,6 +3,7 @@
 #include "comdlg/printer_settings.h"
 #include "dialog_hook.h"
 #include "print_desktop.h"
+#include "print_request.h"
 #include "print_server.h"
 #include "win32.h"
 
@@ -14,29 +15,6 @@
 #include <string>
 
 namespace {
-
-using platform::comdlg::PaperOfCode;
-using platform::comdlg::PrinterSettings;
-
-// A request for the dialog preset to print into the file in landscape on A4.
-PRINTDLGA FileRequest(const std::filesystem::path &file, DWORD flags) {
-    PrinterSettings initial;
-    initial.device = "Print to File";
-    initial.outputFile = file.string();
-    initial.orientation = DMORIENT_LANDSCAPE;
-    initial.paper = *PaperOfCode(DMPAPER_A4);
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.Flags = flags;
-    pd.hDevMode = platform::comdlg::MakeDevModeBlock(initial);
-    pd.hDevNames = platform::comdlg::MakeDevNamesBlock(initial);
-    return pd;
-}
-
-void FreeBlocks(PRINTDLGA &pd) {
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-}
 
 GtkWidget *Part(GtkPrintUnixDialog *dialog, const char *name) {
     return GTK_WIDGET(gtk_widget_get_template_child(GTK_WIDGET(dialog), GTK_TYPE_PRINT_UNIX_DIALOG, name));
@@ -90,14 +68,8 @@ RgbPicture PrintTurnedTo(const std::filesystem::path &file, GtkPageOrientation o
     DOCINFOA info{};
     info.cbSize = sizeof info;
     info.lpszDocName = "turned";
-    BITMAPINFO red{};
-    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
-    red.bmiHeader.biPlanes = 1;
-    red.bmiHeader.biBitCount = 24;
-    const BYTE pixel[4] = {0, 0, 255, 0};
     const bool printed = StartDocA(pd.hDC, &info) > 0 && StartPage(pd.hDC) > 0 &&
-                         StretchDIBits(pd.hDC, 100, 200, 300, 150, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY) &&
+                         StretchRedPixel(pd.hDC, 100, 200, 300, 150) &&
                          EndPage(pd.hDC) > 0 && EndDoc(pd.hDC) > 0;
     DeleteDC(pd.hDC);
     if (!printed)

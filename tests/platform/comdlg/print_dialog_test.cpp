@@ -2,6 +2,7 @@
 // caller's settings blocks, handing back the user's choice and its device context.
 #include "comdlg/printer_settings.h"
 #include "print_desktop.h"
+#include "print_request.h"
 #include "print_server.h"
 #include "win32.h"
 
@@ -9,28 +10,12 @@
 
 namespace {
 
-using platform::comdlg::PaperOfCode;
 using platform::comdlg::PrinterSettings;
 using platform::comdlg::ReadSettings;
 
-// The settings of GTK's own file printer, printing into the file in landscape on A4.
+// The request of the album's own print: one page, no selection, no print-to-file box.
 PRINTDLGA DialogRequest(const std::filesystem::path &file) {
-    PrinterSettings initial;
-    initial.device = "Print to File";
-    initial.outputFile = file.string();
-    initial.orientation = DMORIENT_LANDSCAPE;
-    initial.paper = *PaperOfCode(DMPAPER_A4);
-    PRINTDLGA pd{};
-    pd.lStructSize = sizeof pd;
-    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
-    pd.hDevMode = platform::comdlg::MakeDevModeBlock(initial);
-    pd.hDevNames = platform::comdlg::MakeDevNamesBlock(initial);
-    return pd;
-}
-
-void FreeBlocks(PRINTDLGA &pd) {
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
+    return FileRequest(file, PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
 }
 
 TEST(PrintDialog, PrintsIntoTheFileChosenInTheDialogOnTheChosenSheet) {
@@ -61,13 +46,7 @@ TEST(PrintDialog, PrintsIntoTheFileChosenInTheDialogOnTheChosenSheet) {
     EXPECT_GT(StartDocA(pd.hDC, &info), 0);
     EXPECT_GT(StartPage(pd.hDC), 0);
     // One red pixel stretched over a square from (10, 10) to (110, 110).
-    BITMAPINFO red{};
-    red.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    red.bmiHeader.biWidth = red.bmiHeader.biHeight = 1;
-    red.bmiHeader.biPlanes = 1;
-    red.bmiHeader.biBitCount = 24;
-    const BYTE pixel[4] = {0, 0, 255, 0};
-    EXPECT_EQ(StretchDIBits(pd.hDC, 10, 10, 100, 100, 0, 0, 1, 1, pixel, &red, DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(StretchRedPixel(pd.hDC, 10, 10, 100, 100), 1);
     EXPECT_GT(EndPage(pd.hDC), 0);
     EXPECT_GT(EndDoc(pd.hDC), 0);
     EXPECT_TRUE(DeleteDC(pd.hDC));

@@ -189,6 +189,19 @@ TEST(AudioMixer, ANewEffectCutsOffTheOldOne)
     EXPECT_FALSE(mixer.EffectPlaying());
 }
 
+// The loudest sample of `blocks` blocks of `frames` frames the mixer renders next.
+float RenderedPeak(AudioMixer &mixer, int blocks, int frames = platform::mm::kDeviceFrames)
+{
+    std::vector<float> out(static_cast<std::size_t>(2 * frames));
+    float peak = 0;
+    for (int block = 0; block < blocks; ++block) {
+        mixer.Render(out.data(), frames);
+        for (float sample : out)
+            peak = std::max(peak, std::fabs(sample));
+    }
+    return peak;
+}
+
 TEST(AudioMixer, KeepsChannelStateSentBeforeTheSoundFontLoaded)
 {
     if (!SoundFontInstalled())
@@ -203,16 +216,8 @@ TEST(AudioMixer, KeepsChannelStateSentBeforeTheSoundFontLoaded)
     quiet.MidiMessage(0x90, 60, 127);
     loud.MidiMessage(0x90, 60, 127);
 
-    const auto peak = [](AudioMixer &mixer) {
-        std::vector<float> out(2 * 4096);
-        mixer.Render(out.data(), 4096);
-        float peak = 0;
-        for (float sample : out)
-            peak = std::max(peak, std::fabs(sample));
-        return peak;
-    };
-    EXPECT_GT(peak(loud), 0.01f);
-    EXPECT_LT(peak(quiet), 1e-4f);
+    EXPECT_GT(RenderedPeak(loud, 1, 4096), 0.01f);
+    EXPECT_LT(RenderedPeak(quiet, 1, 4096), 1e-4f);
 }
 
 // A loaded synthesizer in a mixer; played by a device, it delays messages to their frame.
@@ -277,31 +282,21 @@ TEST(AudioMixer, TheSynthesizerRestsWhileSilentAndSoundsAgainAtTheNextNote)
         GTEST_SKIP() << "no General MIDI sound font installed";
     AudioMixer mixer;
     StartMusic(mixer, false);
-    std::vector<float> out(2 * platform::mm::kDeviceFrames);
-    const auto render = [&](int blocks) {
-        float peak = 0;
-        for (int block = 0; block < blocks; ++block) {
-            mixer.Render(out.data(), platform::mm::kDeviceFrames);
-            for (float sample : out)
-                peak = std::max(peak, std::fabs(sample));
-        }
-        return peak;
-    };
-    render(8);
+    RenderedPeak(mixer, 8);
     EXPECT_TRUE(mixer.SynthesizerResting()) << "an open output with nothing to play";
 
     mixer.MidiMessage(0x90, 60, 127);
     EXPECT_FALSE(mixer.SynthesizerResting());
-    EXPECT_GT(render(20), 0.01f);
+    EXPECT_GT(RenderedPeak(mixer, 20), 0.01f);
     mixer.MidiMessage(0x80, 60, 0);
-    render(10);
+    RenderedPeak(mixer, 10);
     EXPECT_FALSE(mixer.SynthesizerResting()) << "the release and the reverb tail still sound";
-    render(200);
+    RenderedPeak(mixer, 200);
     EXPECT_TRUE(mixer.SynthesizerResting());
-    EXPECT_EQ(render(1), 0.0f);
+    EXPECT_EQ(RenderedPeak(mixer, 1), 0.0f);
 
     mixer.MidiMessage(0x90, 64, 127);
-    EXPECT_GT(render(3), 0.01f) << "woken by the next note";
+    EXPECT_GT(RenderedPeak(mixer, 3), 0.01f) << "woken by the next note";
 }
 
 TEST(AudioMixer, NothingOfTheMusicBeforeAClosedOutputSoundsAtTheNextOpen)
@@ -311,23 +306,13 @@ TEST(AudioMixer, NothingOfTheMusicBeforeAClosedOutputSoundsAtTheNextOpen)
     for (const bool devicePlaying : {false, true}) {
         AudioMixer mixer;
         StartMusic(mixer, devicePlaying);
-        std::vector<float> out(2 * platform::mm::kDeviceFrames);
-        const auto peak = [&](int blocks) {
-            float peak = 0;
-            for (int block = 0; block < blocks; ++block) {
-                mixer.Render(out.data(), platform::mm::kDeviceFrames);
-                for (float sample : out)
-                    peak = std::max(peak, std::fabs(sample));
-            }
-            return peak;
-        };
         mixer.MidiMessage(0x90, 60, 127);
-        EXPECT_GT(peak(10), 0.01f);
+        EXPECT_GT(RenderedPeak(mixer, 10), 0.01f);
         // The output is reset and closed, as the sequencer's Close does, then opened again.
         mixer.MidiNotesOff();
         mixer.CloseMidi();
         mixer.OpenMidi();
-        EXPECT_LT(peak(10), 1e-3f) << (devicePlaying ? "played by a device" : "no device");
+        EXPECT_LT(RenderedPeak(mixer, 10), 1e-3f) << (devicePlaying ? "played by a device" : "no device");
     }
 }
 

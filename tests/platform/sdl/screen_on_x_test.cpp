@@ -1,14 +1,11 @@
 // On a real X server without a window manager nobody but the layer places the desktop
 // window: it must cover a screen of any size, also after a spell as a 1024 x 768 window.
 #include "sdl/screen.h"
+#include "support/x_server.h"
 #include "win32.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 // Last: Xlib's macros (None, Bool, Status) clash with the headers above.
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -16,48 +13,14 @@
 
 namespace {
 
-// A private Xvfb of 1280 x 1024 for the test program; DISPLAY points at it.
-class XServer {
+// A private Xvfb of 1280 x 1024 for the test program; DISPLAY points at it. SDL's
+// connection is closed before the server ends: Xlib ends a program whose server goes away.
+class SdlXServer : public XServer {
 public:
-    XServer()
-    {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(ends[0]);
-            const std::string fd = std::to_string(ends[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(ends[1]);
-        std::string number;
-        char c;
-        while (read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (!number.empty())
-            setenv("DISPLAY", (":" + number).c_str(), 1);
-        m_started = !number.empty();
-    }
-    ~XServer()
-    {
-        // SDL's connection goes first: Xlib ends a program whose server goes away.
-        SDL_Quit();
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-    bool Started() const { return m_started; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_started = false;
+    SdlXServer() : XServer("1280x1024x24") {}
+    ~SdlXServer() { SDL_Quit(); }
+    SdlXServer(const SdlXServer &) = delete;
+    SdlXServer &operator=(const SdlXServer &) = delete;
 };
 
 struct Geometry {
@@ -92,7 +55,7 @@ void ExpectGeometry(SDL_Window *window, Geometry expected, const char *when)
 
 TEST(ScreenOnX, TheWindowCoversTheWholeScreenWithoutAWindowManager)
 {
-    static XServer server;
+    static SdlXServer server;
     ASSERT_TRUE(server.Started()) << "Xvfb did not start (Debian package xvfb)";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     WNDCLASSEXA c{};
