@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace platform::res {
 
@@ -26,7 +27,7 @@ HANDLE LoadBitmapResource(LPCSTR name, UINT flags)
         SetLastError(error);
         return nullptr;
     }
-    const std::vector<BYTE> &bytes = resource->bytes;
+    const std::span<const BYTE> bytes = resource->bytes;
     BITMAPINFOHEADER header{};
     if (bytes.size() < sizeof(header)) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);

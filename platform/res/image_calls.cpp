@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -44,7 +45,7 @@ struct GroupPicture {
 
 // The pictures of a group resource: a 6-byte header and 14 bytes per picture. A
 // cursor's entry counts the mask in its height.
-std::vector<GroupPicture> ReadGroup(const std::vector<BYTE> &bytes, bool cursor)
+std::vector<GroupPicture> ReadGroup(std::span<const BYTE> bytes, bool cursor)
 {
     std::vector<GroupPicture> pictures;
     const WORD count = ReadWord(bytes, 4);

@@ -105,8 +105,8 @@ void AddBitmap(ResourceTable &table, const ScriptEntry &entry)
         begin += kBitmapFileHeaderSize;
         size -= kBitmapFileHeaderSize;
     }
-    table.Add(ResourceKey::Ordinal(kRtBitmap), NameOf(entry), std::vector<BYTE>(begin, begin + size),
-              entry.language);
+    table.AddEmbedded(ResourceKey::Ordinal(kRtBitmap), NameOf(entry), std::span<const BYTE>(begin, size),
+                      entry.language);
 }
 
 // The desktop shows a program by its first icon group, at its largest picture.
@@ -141,7 +141,7 @@ bool AddScript(std::span<const ScriptEntry> entries)
         else if (type == ResourceKey::Name("BITMAP"))
             AddBitmap(table, entry);
         else
-            table.Add(type, NameOf(entry), std::vector<BYTE>(entry.data, entry.data + entry.size), entry.language);
+            table.AddEmbedded(type, NameOf(entry), std::span<const BYTE>(entry.data, entry.size), entry.language);
     }
     return true;
 }

@@ -14,7 +14,7 @@ struct ScriptEntry {
     const char *name;  // the resource's name, or null when it is the ordinal `id`
     WORD id;
     const char *type;  // the script's keyword: ICON, CURSOR, BITMAP or a custom type
-    const BYTE *data;  // the whole file, as the resource compiler reads it
+    const BYTE *data;  // the whole file, as the resource compiler reads it; kept, not copied
     std::size_t size;
     LANGID language = 0; // the script's LANGUAGE statement in force; neutral before any
 };

@@ -73,9 +73,15 @@ bool ResourceTable::Holds(const Resource *resource) const
                        [resource](const Resource &entry) { return &entry == resource; });
 }
 
-void ResourceTable::Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes, LANGID language)
+void ResourceTable::Add(ResourceKey type, ResourceKey name, std::vector<BYTE> built, LANGID language)
 {
-    m_resources.push_back(Resource{std::move(type), std::move(name), std::move(bytes), language});
+    Resource &resource = m_resources.emplace_back(Resource{std::move(type), std::move(name), {}, std::move(built), language});
+    resource.bytes = resource.built;
+}
+
+void ResourceTable::AddEmbedded(ResourceKey type, ResourceKey name, std::span<const BYTE> bytes, LANGID language)
+{
+    m_resources.push_back(Resource{std::move(type), std::move(name), bytes, {}, language});
 }
 
 WORD ResourceTable::NextImageId(bool cursor)

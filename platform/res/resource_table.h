@@ -32,7 +32,12 @@ private:
 struct Resource {
     ResourceKey type;
     ResourceKey name;
-    std::vector<BYTE> bytes;
+    // The resource's bytes: the file embedded in the executable where the resource
+    // compiler keeps a file as it is (bitmaps without their file header, custom types),
+    // else `built`, laid out here (icon and cursor groups and their pictures). Nothing is
+    // copied, so the pictures of the languages not shown are never read into memory.
+    std::span<const BYTE> bytes;
+    std::vector<BYTE> built;
     LANGID language;
 };
 
@@ -48,8 +53,12 @@ public:
     // Whether `resource` is an entry of this table (handles come from callers).
     bool Holds(const Resource *resource) const;
 
-    void Add(ResourceKey type, ResourceKey name, std::vector<BYTE> bytes,
+    // A resource of bytes laid out for it.
+    void Add(ResourceKey type, ResourceKey name, std::vector<BYTE> built,
              LANGID language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    // A resource that is bytes of the executable, which stay for the program's life.
+    void AddEmbedded(ResourceKey type, ResourceKey name, std::span<const BYTE> bytes,
+                     LANGID language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     // Ordinal for the next image of an icon or cursor group, numbered as the resource
     // compiler numbers them: from 1, separately for icons and cursors.
     WORD NextImageId(bool cursor);

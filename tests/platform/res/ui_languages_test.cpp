@@ -92,11 +92,11 @@ TEST(UiLanguagesTest, TheTableFindsTheVersionInTheUsersLanguage)
     DWORD error = 0;
     const auto *german = table.Find(ResourceKey::Name("hint"), bitmap, error, {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)});
     ASSERT_NE(german, nullptr);
-    EXPECT_EQ(german->bytes, (std::vector<BYTE>{'d', 'e'}));
+    EXPECT_EQ(german->built, (std::vector<BYTE>{'d', 'e'}));
     const auto *english = table.Find(ResourceKey::Name("hint"), bitmap, error, {kFrench});
     ASSERT_NE(english, nullptr);
-    EXPECT_EQ(english->bytes, (std::vector<BYTE>{'e', 'n'}));
-    EXPECT_EQ(table.Find(ResourceKey::Name("Other"), bitmap, error, {kGerman})->bytes, std::vector<BYTE>{'x'});
+    EXPECT_EQ(english->built, (std::vector<BYTE>{'e', 'n'}));
+    EXPECT_EQ(table.Find(ResourceKey::Name("Other"), bitmap, error, {kGerman})->built, std::vector<BYTE>{'x'});
     EXPECT_EQ(table.Find(ResourceKey::Name("None"), bitmap, error, {kGerman}), nullptr);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
