@@ -78,9 +78,11 @@ class ChildLock(AlbumCase):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
-        harness.wait_until(lambda: focused_window(album) == "Another program", what="the other program")
+        # The window manager gives the focus once it has started and framed the window,
+        # which takes a while on a loaded machine.
+        harness.wait_until(lambda: focused_window(album) == "Another program", 30, what="the other program")
         album.start()
-        harness.wait_until(lambda: focused_window(album) == TITLE, what="the album with the keyboard")
+        harness.wait_until(lambda: focused_window(album) == TITLE, 30, what="the album with the keyboard")
         # The album takes hold of the keyboard when it sees the focus come to it.
         time.sleep(1.0)
         # The window manager's switching key comes to the album, which keeps it.
