@@ -11,6 +11,7 @@ import unittest
 import harness
 from album_case import AlbumCase
 from album_screens import COMMANDS, centre, page_file
+from print_spooler import PrintServer
 
 TITLE = "Vellumora 6"
 STICKERS = [(2, 100, 100, 0), (3, 300, 100, 1)]
@@ -59,6 +60,20 @@ class ChildLock(AlbumCase):
         album.wait_for_exit(15)
         self.assertEqual([s[:3] + s[4:] for s in self.saved_page(album)],
                          [(i, x, y, f) for i, x, y, f in STICKERS])
+
+    def test_the_print_dialog_takes_the_keys_while_the_lock_holds_them(self):
+        album = self.open_album({"save6/page01.sav": page_file(STICKERS)}, args=["--child-lock"])
+        spooler = PrintServer(album.root / "cups")
+        self.addCleanup(spooler.close)
+        album.extra_env.update(spooler.env, HOME=str(album.root))
+        self.enter_album(album)
+        album.key("p")
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Print$"], env=album.env, check=True,
+                       capture_output=True, timeout=30)
+        harness.wait_until(lambda: focused_window(album) == "Print", 30, what="the print dialog with the keyboard")
+        album.key("Return")
+        harness.wait_until(lambda: "FILEPDF" in spooler.page_log(), 60, what="the printed page")
+        self.assertTrue(album.running())
 
     def test_the_pointer_stays_inside_the_albums_window(self):
         # A window of 1024 x 768 in the middle of a larger screen, so there is room
